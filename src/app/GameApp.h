@@ -1,0 +1,67 @@
+// The game's application object: owns every long-lived object and turns the framework's
+// callbacks into start-up, frames, device handling and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "game/GameWorld.h"
+#include "gfx/GUIButton.h"
+#include "gfx/GUIPicture.h"
+#include "input/InputState.h"
+#include "platform/framework/AppFramework.h"
+#include "platform/framework/TextFont.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/sound/AudioLibrary.h"
+#include "props/PropertyTree.h"
+
+namespace app {
+
+inline constexpr const char* kPropertiesPath = "data/properties.xml";
+
+class GameApp : public platform::AppFramework {
+ public:
+  GameApp();
+  ~GameApp() override;
+
+  platform::Status InitOnce() override;
+  platform::Status BuildDeviceObjects() override;
+  platform::Status RestoreDeviceState() override;
+  platform::Status AdvanceFrame() override;
+  platform::Status DrawFrame() override;
+  platform::Status DropDeviceState() override;
+  platform::Status DestroyDeviceObjects() override;
+  platform::Status CleanupOnce() override;
+  platform::MessageResult HandleMessage(platform::WindowId window, platform::Message message, uintptr_t wParam,
+                                        intptr_t lParam) override;
+
+  platform::Status OpenInput(platform::WindowId window);
+  void PollInput(input::InputState& state);
+  platform::Status ShowOptions();
+
+  uint32_t loadingNotice = 1;
+  std::unique_ptr<platform::TextFont> smallFont;
+  std::unique_ptr<platform::TextFont> largeFont;
+  std::unique_ptr<platform::KeyboardInput> directInput;
+  std::unique_ptr<platform::KeyboardDevice> keyboard;
+  input::InputState input;
+  uint32_t mouseButtonDown = 0;
+  float pauseKeyDelay = 0.0f;
+  platform::sound::Handle musicChannel = 0;
+  props::PropertyTree properties;
+  gfx::GUIBPicture startScreenPicture;
+  game::GameWorld world;
+  gfx::GUIButton moreButton;
+  gfx::GUIButton startButton;
+  gfx::GUIButton pauseButton;
+  gfx::GUIButton optionsButton;
+
+ private:
+  void DrawLoadingNotice();
+  void RunOptionsCommand();
+};
+
+// The entry point's work: construct the game, create window and device, run the loop.
+int RunGame();
+
+}  // namespace app

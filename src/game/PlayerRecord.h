@@ -1,0 +1,34 @@
+// What the game keeps between runs in data/player.dat: best results and three options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct PlayerRecord {
+  uint8_t maxLevel = 0;
+  uint16_t maxGifts = 0;
+  uint16_t bestScore = 0;
+  uint8_t musicVolume = 2;
+  uint8_t soundVolume = 3;
+  uint32_t windowed = 1;
+};
+
+extern PlayerRecord playerRecord;
+void ResetPlayerRecord();
+
+inline constexpr const char* kPlayerRecordPath = "data/player.dat";
+inline constexpr const char* kCodewords[5] = {"QuiLLoPasTe", "tOwNIVel", "WIGmolDAK", "ZoRRoMuLLen", "QavesKOT"};
+
+// Fills playerRecord from the file; a missing file changes nothing, a short one only its bytes.
+void ReadPlayerRecord(const std::string& path = kPlayerRecordPath);
+// Sets gameState.codeword from a random number (codeword 5 − r for r = value mod 5).
+void ChooseCodeword(uint32_t randomValue);
+// Raises the best results to the current run's and writes the file (via a temporary file
+// renamed over it). Returns false, after naming the file on stderr, when it cannot be written.
+bool SavePlayerRecord(const std::string& path = kPlayerRecordPath);
+// Raises maxLevel, maxGifts and bestScore to the current run's values (unsigned comparison).
+void RaiseBestResults();
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// A rectangle of an image drawn as one quad, with position, rotation, scale and ARGB tint.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/DImage.h"
+#include "gfx/TexturedVertex.h"
+
+namespace gfx {
+
+class DSprite : public DImage {
+ public:
+  DSprite() = default;
+  ~DSprite() { Release(); }
+
+  void Load(const props::PropertyNode* node, platform::Device* device);
+  void Draw();
+  void SetPosition(int32_t x, int32_t y);
+  void SetAlpha(uint8_t a);
+  void AddAlpha(int32_t delta);
+  void Release();
+
+  uint16_t sourceX = 0;
+  uint16_t sourceY = 0;
+  int32_t destX = 0;
+  int32_t destY = 0;
+  float angle = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  uint8_t colorR = 255;
+  uint8_t colorG = 255;
+  uint8_t colorB = 255;
+  uint8_t alpha = 255;
+  std::unique_ptr<platform::Texture> texture;
+
+ protected:
+  // The sprite's quad (size from `texture`'s level 0) drawn with `with`.
+  void DrawWithTexture(const platform::Texture* with);
+};
+
+}  // namespace gfx

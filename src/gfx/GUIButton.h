@@ -1,0 +1,36 @@
+// A two-state button: the normal state above the highlighted state in one image; the highlight
+// fades in while the pointer is over it, and entering plays the button sound.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gfx/DImage.h"
+
+namespace gfx {
+
+class GUIButton : public DImage {
+ public:
+  GUIButton() = default;
+  ~GUIButton() { Release(); }
+
+  void Load(const props::PropertyNode* node, platform::Device* device);
+  void UpdateHover(uint16_t x, uint16_t y);
+  void Click();
+  void UpdateFade(float dt);
+  void Draw();
+  void Release();
+
+  uint16_t sourceX = 0;
+  uint16_t sourceY = 0;
+  int32_t destX = 0;
+  int32_t destY = 0;
+  std::unique_ptr<platform::Texture> normalTexture;
+  std::unique_ptr<platform::Texture> litTexture;
+  int32_t hovered = 0;
+  int32_t clicked = 0;
+  float fade = 0.0f;
+  float fadeTime = 0.0f;
+};
+
+}  // namespace gfx

@@ -1,0 +1,173 @@
+// The graphics device: a software rasterizer drawing into a 640 by 480 ARGB frame.
+// It offers what a fixed-function 3D device of the desktop offers a 2D game: image surfaces in
+// system memory, textures (optionally rounded up to powers of two), rectangle copies, a small
+// set of render states, and pre-transformed, textured, colour-modulated quads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using Status = int32_t;
+inline constexpr Status kOk = 0;
+inline constexpr Status kFail = static_cast<Status>(0x80004005u);
+
+enum class PixelFormat : uint32_t { Unknown = 0, A8R8G8B8 = 21 };
+
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
+// A lockable block of 32-bit ARGB pixels in system memory.
+class Surface {
+ public:
+  Surface(uint32_t width, uint32_t height, PixelFormat format = PixelFormat::A8R8G8B8);
+
+  struct Description {
+    PixelFormat format;
+    uint32_t width, height;
+  };
+  Description GetDesc() const { return {format_, width_, height_}; }
+
+  struct LockedRect {
+    uint8_t* bits;
+    int32_t pitch;  // bytes per row
+  };
+  LockedRect LockRect();
+  void UnlockRect() {}
+
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+  uint32_t* Row(uint32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const uint32_t* Row(uint32_t y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  uint32_t Pixel(uint32_t x, uint32_t y) const { return Row(y)[x]; }
+  std::vector<uint32_t>& Pixels() { return pixels_; }
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+
+ private:
+  uint32_t width_, height_;
+  PixelFormat format_;
+  std::vector<uint32_t> pixels_;
+};
+
+// A texture with one level; "managed": it survives device resets without help.
+class Texture {
+ public:
+  Texture(uint32_t width, uint32_t height, PixelFormat format) : level0_(width, height, format) {}
+  Surface::Description GetLevelDesc(uint32_t level) const;
+  Surface* GetSurfaceLevel(uint32_t level);
+  const Surface& Level0() const { return level0_; }
+
+ private:
+  Surface level0_;
+};
+
+// What a decoded image file says about itself.
+struct ImageInfo {
+  uint32_t width = 0, height = 0;
+};
+
+enum class RenderState : uint32_t {
+  CullMode,
+  AlphaBlendEnable,
+  SrcBlend,
+  DestBlend,
+  DitherEnable,
+  SpecularEnable,
+  ZEnable,
+  Count
+};
+enum class TextureStageState : uint32_t { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, MinFilter, MagFilter, Count };
+
+namespace cull { inline constexpr uint32_t None = 1, Clockwise = 2, CounterClockwise = 3; }
+namespace blend { inline constexpr uint32_t Zero = 1, One = 2, SrcAlpha = 5, InvSrcAlpha = 6; }
+namespace texfilter { inline constexpr uint32_t None = 0, Point = 1, Linear = 2; }
+namespace texop { inline constexpr uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4; }
+namespace texarg { inline constexpr uint32_t Diffuse = 0, Current = 1, Texture = 2; }
+
+// Vertex format bits of the one format the device draws: screen position with rhw, a diffuse
+// colour, one texture coordinate pair.
+inline constexpr uint32_t kFvfXyzRhw = 0x004, kFvfDiffuse = 0x040, kFvfTex1 = 0x100;
+inline constexpr uint32_t kScreenVertexFormat = kFvfXyzRhw | kFvfDiffuse | kFvfTex1;
+
+// The 28-byte record the device reads for kScreenVertexFormat.
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t color;  // ARGB
+  float u, v;
+};
+static_assert(sizeof(ScreenVertex) == 28);
+
+enum class PrimitiveType : uint32_t { TriangleList = 4, TriangleFan = 6 };
+
+struct DeviceCaps {
+  bool pow2Textures = false;  // texture sizes are rounded up to powers of two
+};
+
+class Device {
+ public:
+  static constexpr uint32_t kFrameWidth = 640, kFrameHeight = 480;
+
+  explicit Device(DeviceCaps caps = {});
+
+  const DeviceCaps& Caps() const { return caps_; }
+
+  std::unique_ptr<Surface> CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format);
+  // Creates a texture of at least width by height (rounded up when the caps ask for it).
+  std::unique_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, PixelFormat format);
+  // Copies `rect` of source (the whole source when null) unscaled to `destX`, `destY` of dest,
+  // clipped to both surfaces.
+  Status CopyRects(const Surface& source, const Rect* rect, Surface& dest, int32_t destX = 0, int32_t destY = 0);
+
+  void SetRenderState(RenderState state, uint32_t value);
+  uint32_t GetRenderState(RenderState state) const;
+  void SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value);
+  uint32_t GetTextureStageState(uint32_t stage, TextureStageState state) const;
+  void SetVertexFormat(uint32_t fvf);
+  uint32_t GetVertexFormat() const { return vertexFormat_; }
+  void SetTexture(uint32_t stage, const Texture* texture);
+
+  // Draws primitives from caller memory; `stride` must be sizeof(ScreenVertex).
+  Status DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+
+  Status Clear(uint32_t color);
+  Status BeginScene();
+  Status EndScene();
+  bool InScene() const { return inScene_; }
+
+  // The frame drawn into; the backend presents it.
+  Surface& Frame() { return frame_; }
+  const Surface& Frame() const { return frame_; }
+
+  // Draw statistics since the last Clear, for tests and benchmarks.
+  uint32_t DrawCallsSinceClear() const { return drawCalls_; }
+
+ private:
+  DeviceCaps caps_;
+  Surface frame_;
+  uint32_t renderStates_[static_cast<size_t>(RenderState::Count)] = {};
+  uint32_t stageStates_[static_cast<size_t>(TextureStageState::Count)] = {};
+  uint32_t vertexFormat_ = 0;
+  const Texture* texture_ = nullptr;
+  bool inScene_ = false;
+  uint32_t drawCalls_ = 0;
+};
+
+// Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and
+// reports the file's own size in `info`. Decoded files are cached by path and modification time.
+// Returns kFail (and leaves dest untouched) when the file is missing or does not decode.
+Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* info);
+
+// 4 by 4 matrices for row vectors (v' = v × M), as the desktop's 3D helper library has them.
+struct Matrix {
+  float m[4][4];
+};
+Matrix* MatrixTranslation(Matrix* out, float x, float y, float z);
+Matrix* MatrixScaling(Matrix* out, float sx, float sy, float sz);
+Matrix* MatrixRotationZ(Matrix* out, float angle);
+Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// The application framework: one window, the graphics device, the frame loop with its timer,
+// display switching, error boxes. The game derives from it and fills the callback slots.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/device/Device.h"
+#include "platform/os/Messages.h"
+
+namespace platform {
+
+// Seconds between frames; stops while the application is paused.
+class FrameTimer {
+ public:
+  void Start();
+  void Stop();
+  bool Running() const { return running_; }
+  // Seconds since the previous call (0 while stopped).
+  float Elapsed();
+
+ private:
+  bool running_ = false;
+  double last_ = 0.0;
+};
+
+class AppFramework {
+ public:
+  AppFramework();
+  virtual ~AppFramework();
+
+  // Callback slots, in this order. Each returns a status: 0 success, negative failure.
+  virtual Status ApplyWindowStyle();
+  virtual Status AcceptDevice(const DeviceCaps& caps, uint32_t behavior, PixelFormat format);
+  virtual Status InitOnce() { return kOk; }
+  virtual Status BuildDeviceObjects() { return kOk; }
+  virtual Status RestoreDeviceState() { return kOk; }
+  virtual Status AdvanceFrame() { return kOk; }
+  virtual Status DrawFrame() { return kOk; }
+  virtual Status DropDeviceState() { return kOk; }
+  virtual Status DestroyDeviceObjects() { return kOk; }
+  virtual Status CleanupOnce() { return kOk; }
+  virtual Status CreateWindowAndDevice();
+  virtual int RunLoop();
+  virtual MessageResult HandleMessage(WindowId window, Message message, uintptr_t wParam, intptr_t lParam);
+  virtual void SetPaused(bool on);
+
+  // One turn of the loop: every pending event, then one frame when active and ready.
+  // Returns false once the window has been closed.
+  bool RunOneFrame();
+
+  // Switches between windowed and full-screen display (drop, reset, restore).
+  Status ToggleFullscreen();
+  // Shows an error box captioned windowTitle; kind 1 appends the exit notice and closes.
+  void ShowErrorMessage(Status code, uint32_t kind, const std::string& text);
+  // Presents the device's frame in the window.
+  void Present();
+
+  // Fields the game uses.
+  WindowId windowHandle = 0;
+  Device* device = nullptr;
+  bool windowed = true;
+  bool active = false;
+  bool ready = false;
+  float elapsedTime = 0.0f;
+  int32_t mouseX = 0, mouseY = 0;
+  std::string windowTitle = "Application";
+  uint32_t creationWidth = 640, creationHeight = 480;
+  bool useDepthBuffer = false;
+
+  // Set by the entry point or the scripted runner before CreateWindowAndDevice.
+  DeviceCaps deviceCaps;
+  bool Closed() const { return closed_; }
+  int ExitCode() const { return exitCode_; }
+
+ protected:
+  void Close();
+
+ private:
+  void DispatchEvent(const Event& event);
+  void Frame();
+  Status ResetDevice();
+
+  std::unique_ptr<Device> ownedDevice_;
+  FrameTimer timer_;
+  int pauseCount_ = 0;
+  bool closed_ = false;
+  bool altDown_ = false;
+  int exitCode_ = 0;
+};
+
+// The text the framework appends to an error shown with kind 1.
+inline constexpr const char* kExitNotice = "\n\nThis sample will now exit.";
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The keyboard device: a 256-byte snapshot per read, indexed by PC set-1 scan codes, bit 7 set
+// while a key is down. Foreground and non-exclusive: a read fails while the window does not
+// have the focus, after which the device must be acquired again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/backend/Backend.h"
+#include "platform/device/Device.h"
+
+namespace platform {
+
+namespace scancode {
+inline constexpr uint8_t Escape = 0x01, Num1 = 0x02, Num0 = 0x0B, Tab = 0x0F, Q = 0x10, W = 0x11, E = 0x12,
+                         R = 0x13, T = 0x14, Y = 0x15, U = 0x16, I = 0x17, O = 0x18, P = 0x19, Enter = 0x1C,
+                         LeftControl = 0x1D, A = 0x1E, S = 0x1F, D = 0x20, F = 0x21, G = 0x22, H = 0x23,
+                         J = 0x24, K = 0x25, L = 0x26, LeftShift = 0x2A, Z = 0x2C, X = 0x2D, C = 0x2E,
+                         V = 0x2F, B = 0x30, N = 0x31, M = 0x32, RightShift = 0x36, LeftAlt = 0x38,
+                         Space = 0x39, Home = 0xC7, Up = 0xC8, PageUp = 0xC9, Left = 0xCB, Right = 0xCD,
+                         End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8;
+}
+
+class KeyboardInput;  // the system object that creates keyboard devices
+
+class KeyboardDevice {
+ public:
+  explicit KeyboardDevice(WindowId window);
+  Status SetDataFormat256();
+  Status SetCooperativeLevel(WindowId window, bool foreground, bool exclusive, bool noWinKey);
+  Status Acquire();
+  Status Unacquire();
+  // Fills keys[256]; fails (kFail) while not acquired or while the window lacks the focus,
+  // and then leaves the device unacquired.
+  Status GetDeviceState(uint32_t size, uint8_t* keys);
+  bool Acquired() const { return acquired_; }
+
+ private:
+  WindowId window_;
+  bool formatSet_ = false;
+  bool acquired_ = false;
+};
+
+class KeyboardInput {
+ public:
+  static Status Create(std::unique_ptr<KeyboardInput>& out);
+  Status CreateKeyboard(WindowId window, std::unique_ptr<KeyboardDevice>& out);
+};
+
+}  // namespace platform
