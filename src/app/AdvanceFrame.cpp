@@ -1,0 +1,91 @@
+#include "app/GameApp.h"
+#include "audio/Audio.h"
+#include "game/GameState.h"
+#include "game/PlayerRecord.h"
+#include "platform/os/System.h"
+
+#ifndef VELMORA_MORE_URL
+#define VELMORA_MORE_URL "https://velmora.example.org/"
+#endif
+
+namespace app {
+namespace {
+
+void UpdateButton(gfx::GUIButton& button, int32_t mouseX, int32_t mouseY, float dt) {
+  button.UpdateHover(static_cast<uint16_t>(mouseX), static_cast<uint16_t>(mouseY));
+  button.UpdateFade(dt);
+}
+
+}  // namespace
+
+platform::Status GameApp::AdvanceFrame() {
+  game::GameState& state = game::gameState;
+
+  if (game::playerRecord.windowed == 0 && windowed)
+    platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::ToggleFullscreen, 0);
+
+  PollInput(input);
+
+  if (state.onStartScreen == 1) {
+    if (input.startPressed) state.onStartScreen = 0;
+    UpdateButton(moreButton, mouseX, mouseY, elapsedTime);
+    if (moreButton.clicked) {
+      mouseButtonDown = 0;
+      platform::OpenUrl(VELMORA_MORE_URL);
+      platform::ExitProcess(0);
+    }
+    UpdateButton(startButton, mouseX, mouseY, elapsedTime);
+    return platform::kOk;
+  }
+
+  if (state.paused == 0) {
+    if (state.giftsCaught == state.giftTarget && state.levelIntro == 0) {
+      state.level = static_cast<uint8_t>(state.level + 1);
+      state.levelIntro = 1;
+      world.SetFallInterval(game::LevelFallInterval(state.level));
+      state.giftTarget = game::LevelTarget(state.level, state.giftTarget);
+      state.introTimer = 0.0f;
+      if (state.level == 10) state.introDuration *= 2.0f;
+    }
+    if (state.levelIntro == 1) {
+      state.introTimer += elapsedTime;
+      if (state.introTimer > state.introDuration) {
+        state.introTimer = 0.0f;
+        state.levelIntro = 0;
+      }
+    }
+    if (input.moveLeft && !input.moveRight) world.JumpLeft();
+    if (input.moveRight && !input.moveLeft) world.JumpRight();
+    world.Update(elapsedTime);
+  }
+
+  if (!state.bonusText.empty()) {
+    state.bonusTimer += elapsedTime;
+    if (state.bonusTimer > state.bonusDuration) {
+      state.bonusTimer = 0.0f;
+      state.bonusText.clear();
+    }
+  }
+
+  UpdateButton(pauseButton, mouseX, mouseY, elapsedTime);
+
+  if (input.pausePressed) {
+    pauseKeyDelay -= elapsedTime;
+    if (pauseKeyDelay <= 0.0f) {
+      pauseKeyDelay = 0.5f;
+      state.paused = state.paused == 0 ? 1 : 0;
+      platform::sound::PlaySample(audio::getSample);
+      if (state.paused == 1)
+        platform::sound::SlideChannel(musicChannel, platform::sound::kKeepRate, 20, platform::sound::kKeepPan, 1000);
+      else
+        platform::sound::SlideChannel(musicChannel, platform::sound::kKeepRate, 100, platform::sound::kKeepPan, 500);
+    }
+  } else {
+    pauseKeyDelay = 0.0f;
+  }
+
+  UpdateButton(optionsButton, mouseX, mouseY, elapsedTime);
+  return platform::kOk;
+}
+
+}  // namespace app

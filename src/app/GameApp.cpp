@@ -1,0 +1,135 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "audio/Audio.h"
+#include "game/PlayerRecord.h"
+#include "platform/os/System.h"
+
+namespace app {
+namespace {
+
+// Looks up a child the screens are built from; a missing one is named once on stderr so that
+// whoever edits the property file learns what the game could not find.
+props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string& element, const std::string& name) {
+  if (!parent) return nullptr;
+  props::PropertyNode* child = parent->FindChild(element, name);
+  if (!child) {
+    static std::set<std::string> reported;
+    std::string what = element + " \"" + name + "\"";
+    if (reported.insert(what).second)
+      std::fprintf(stderr, "velmora: %s has no element %s under %s\n", kPropertiesPath, what.c_str(),
+                   parent->name.c_str());
+  }
+  return child;
+}
+
+}  // namespace
+
+GameApp::GameApp() {
+  windowTitle = "Velmora";
+  creationWidth = 640;
+  creationHeight = 480;
+  useDepthBuffer = true;
+  smallFont = std::make_unique<platform::TextFont>("Verdana", 10, platform::fontflag::Bold);
+  largeFont = std::make_unique<platform::TextFont>("Verdana", 40, platform::fontflag::Bold);
+}
+
+GameApp::~GameApp() = default;
+
+platform::Status GameApp::InitOnce() {
+  properties.Load(kPropertiesPath);
+  if (!properties.GetRoot()) {
+    platform::ShowMessageBox(windowHandle, windowTitle,
+                             std::string("The game's description could not be read from ") + kPropertiesPath +
+                                 ".\nIt is missing, unreadable or has no Properties element.");
+    return platform::kFail;
+  }
+  platform::SendWindowMessage(windowHandle, platform::Message::Paint, 0, 0);
+  OpenInput(windowHandle);
+  audio::StartAudio(windowHandle, musicChannel);
+  loadingNotice = 0;
+  return platform::kOk;
+}
+
+platform::Status GameApp::BuildDeviceObjects() {
+  props::PropertyNode* startScreen = FindElement(properties.GetRoot(), "StartScreen", "");
+  startScreenPicture.Load(FindElement(startScreen, "GUIBPicture", "StartScreen"), device);
+  moreButton.Load(FindElement(startScreen, "GUIButton", "More"), device);
+  startButton.Load(FindElement(startScreen, "GUIButton", "Start"), device);
+
+  props::PropertyNode* gameNode = FindElement(properties.GetRoot(), "Game", "");
+  world.Load(FindElement(gameNode, "Level", ""), device);
+  pauseButton.Load(FindElement(gameNode, "GUIButton", "Pause"), device);
+  optionsButton.Load(FindElement(gameNode, "GUIButton", "Options"), device);
+
+  smallFont->BuildDeviceObjects(device);
+  largeFont->BuildDeviceObjects(device);
+  audio::ApplyVolumes(game::playerRecord.musicVolume, game::playerRecord.soundVolume);
+  return platform::kOk;
+}
+
+platform::Status GameApp::RestoreDeviceState() {
+  using namespace platform;
+  device->SetRenderState(RenderState::CullMode, cull::None);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device->SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+  device->SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+  device->SetTextureStageState(0, TextureStageState::MinFilter, texfilter::Point);
+  device->SetTextureStageState(0, TextureStageState::MagFilter, texfilter::Point);
+  device->SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
+  device->SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
+  device->SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
+  device->SetRenderState(RenderState::DitherEnable, 0);
+  device->SetRenderState(RenderState::SpecularEnable, 0);
+  device->SetRenderState(RenderState::ZEnable, 0);
+  device->SetVertexFormat(kScreenVertexFormat);
+  smallFont->RestoreDeviceState();
+  largeFont->RestoreDeviceState();
+  return kOk;
+}
+
+platform::Status GameApp::DropDeviceState() {
+  smallFont->DropDeviceState();
+  largeFont->DropDeviceState();
+  return platform::kOk;
+}
+
+platform::Status GameApp::DestroyDeviceObjects() {
+  smallFont->DestroyDeviceObjects();
+  largeFont->DestroyDeviceObjects();
+  optionsButton.Release();
+  pauseButton.Release();
+  world.Release();
+  startButton.Release();
+  moreButton.Release();
+  startScreenPicture.Release();
+  return platform::kOk;
+}
+
+platform::Status GameApp::CleanupOnce() {
+  properties.Clear();
+  smallFont.reset();
+  largeFont.reset();
+  keyboard.reset();
+  directInput.reset();
+  audio::FreeAudio(musicChannel);
+  return platform::kOk;
+}
+
+int RunGame() {
+  auto game = std::make_unique<GameApp>();
+  if (game->CreateWindowAndDevice() < 0) {
+    // Without its description the game cannot show anything; say so in the exit status too.
+    bool missingDescription = game->properties.GetRoot() == nullptr;
+    game.reset();
+    return missingDescription ? 1 : 0;
+  }
+  int code = game->RunLoop();
+  game.reset();
+  return code;
+}
+
+}  // namespace app

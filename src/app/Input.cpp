@@ -1,0 +1,28 @@
+#include "app/GameApp.h"
+#include "game/GameState.h"
+#include "input/Input.h"
+
+namespace app {
+
+platform::Status GameApp::OpenInput(platform::WindowId window) {
+  return input::OpenInput(window, directInput, keyboard);
+}
+
+void GameApp::PollInput(input::InputState& state) {
+  input::PollContext context;
+  context.onStartScreen = game::gameState.onStartScreen != 0;
+  context.rabbitLane = world.rabbit.lane;
+  context.rabbitHopOffset = world.rabbit.hopOffset;
+  context.mouseX = mouseX;
+  context.mouseButtonDown = &mouseButtonDown;
+  context.moreButton = &moreButton;
+  context.startButton = &startButton;
+  context.pauseButton = &pauseButton;
+  context.optionsButton = &optionsButton;
+  context.openOptions = [this] {
+    platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::Options, 0);
+  };
+  input::PollInput(state, keyboard.get(), context);
+}
+
+}  // namespace app

@@ -1,0 +1,118 @@
+#include "app/GameApp.h"
+#include "app/OptionsDialog.h"
+#include "audio/Audio.h"
+#include "game/GameState.h"
+#include "game/PlayerRecord.h"
+
+namespace app {
+namespace {
+
+bool InPlay() { return game::gameState.onStartScreen == 0; }
+
+void PauseIfPlaying() {
+  if (InPlay() && game::gameState.paused == 0) game::gameState.paused = 1;
+}
+
+}  // namespace
+
+platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platform::Message message,
+                                               uintptr_t wParam, intptr_t lParam) {
+  using platform::Message;
+  switch (message) {
+    case Message::ActivateApp:
+      if (wParam == 0) {
+        PauseIfPlaying();
+        active = false;
+        platform::sound::PauseChannel(musicChannel);
+      } else {
+        active = true;
+        platform::sound::ResumeChannel(musicChannel);
+      }
+      break;
+    case Message::Size:
+      if (wParam == platform::sizekind::Minimized || wParam == platform::sizekind::MaxHide) {
+        PauseIfPlaying();
+        platform::sound::PauseChannel(musicChannel);
+      } else {
+        platform::sound::ResumeChannel(musicChannel);
+      }
+      break;
+    case Message::Paint:
+      if (loadingNotice == 1) DrawLoadingNotice();
+      break;
+    case Message::LButtonDown:
+      mouseButtonDown = 1;
+      break;
+    case Message::LButtonUp:
+      mouseButtonDown = 0;
+      break;
+    case Message::Command:
+      if (wParam == platform::command::Options) {
+        RunOptionsCommand();
+        return 0;
+      }
+      if (wParam == platform::command::ToggleFullscreen) {
+        platform::MessageResult result = AppFramework::HandleMessage(window, message, wParam, lParam);
+        // The mode chosen last is the mode of the next start.
+        game::playerRecord.windowed = windowed ? 1 : 0;
+        return result;
+      }
+      break;
+    default:
+      break;
+  }
+  return AppFramework::HandleMessage(window, message, wParam, lParam);
+}
+
+void GameApp::RunOptionsCommand() {
+  if (!active || !ready) return;
+  if (InPlay()) game::gameState.paused = 1;
+  SetPaused(true);
+  if (ShowOptions() < 0) return;
+  SetPaused(false);
+  if (InPlay()) game::gameState.paused = 0;
+}
+
+platform::Status GameApp::ShowOptions() {
+  const bool wasWindowed = windowed;
+  if (!wasWindowed && ToggleFullscreen() < 0) {
+    ShowErrorMessage(platform::kFail, 1, "Could not reset the Direct3D device.");
+    return platform::kFail;
+  }
+  game::playerRecord.windowed = wasWindowed ? 1 : 0;
+  RunOptionsDialog(windowHandle);
+  if (game::playerRecord.windowed == 1) return platform::kOk;
+  if (ToggleFullscreen() < 0) {
+    ShowErrorMessage(platform::kFail, 1, "Could not reset the Direct3D device.");
+    return platform::kFail;
+  }
+  return platform::kOk;
+}
+
+void GameApp::DrawLoadingNotice() {
+  // Drawn before the game's own device exists, with the desktop's default UI font: black text
+  // centred on one line over the window's white background.
+  platform::Device scratch;
+  scratch.Clear(0xFFFFFFFF);
+  platform::TextFont font("Sans", 9);
+  if (font.BuildDeviceObjects(&scratch) >= 0) {
+    scratch.SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
+    scratch.SetRenderState(platform::RenderState::SrcBlend, platform::blend::SrcAlpha);
+    scratch.SetRenderState(platform::RenderState::DestBlend, platform::blend::InvSrcAlpha);
+    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaOp, platform::texop::Modulate);
+    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaArg1, platform::texarg::Texture);
+    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaArg2, platform::texarg::Diffuse);
+    scratch.SetVertexFormat(platform::kScreenVertexFormat);
+    const std::string text = "Entering to Velmora... Please wait";
+    platform::TextSize size;
+    font.MeasureText(text, &size);
+    scratch.BeginScene();
+    font.PrintText(static_cast<float>((static_cast<int32_t>(creationWidth) - size.cx) / 2),
+                   static_cast<float>((static_cast<int32_t>(creationHeight) - size.cy) / 2), 0xFF000000, text);
+    scratch.EndScene();
+    font.DestroyDeviceObjects();
+  }
+  platform::CurrentBackend().Present(windowHandle, scratch.Frame());
+}
+
+}  // namespace app

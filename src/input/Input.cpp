@@ -1,0 +1,71 @@
+#include "input/Input.h"
+
+#include <cstring>
+
+namespace input {
+namespace {
+
+bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
+
+void PollStartScreen(InputState& state, const PollContext& context) {
+  state.startPressed = Down(state, platform::scancode::Enter);
+  if (*context.mouseButtonDown) {
+    context.moreButton->Click();
+    context.startButton->Click();
+    if (context.startButton->clicked) state.startPressed = 1;
+  }
+}
+
+void PollPlay(InputState& state, const PollContext& context) {
+  state.moveLeft = 0;
+  state.moveRight = 0;
+  auto centre = static_cast<uint16_t>(context.rabbitLane * 64 + context.rabbitHopOffset + 32);
+  int32_t d = context.mouseX - centre;
+  if (d > kDeadZone) state.moveRight = 1;
+  if (d < -kDeadZone) state.moveLeft = 1;
+
+  state.pausePressed = Down(state, platform::scancode::P);
+  state.startPressed = Down(state, platform::scancode::Enter);
+  state.showCredits = Down(state, platform::scancode::C) && Down(state, platform::scancode::R);
+
+  if (!*context.mouseButtonDown) return;
+  context.pauseButton->Click();
+  context.optionsButton->Click();
+  if (context.pauseButton->clicked) {
+    state.pausePressed = 1;
+  } else if (context.optionsButton->clicked) {
+    *context.mouseButtonDown = 0;
+    if (context.openOptions) context.openOptions();
+  }
+}
+
+}  // namespace
+
+platform::Status OpenInput(platform::WindowId window, std::unique_ptr<platform::KeyboardInput>& system,
+                           std::unique_ptr<platform::KeyboardDevice>& keyboard) {
+  platform::Status status = platform::KeyboardInput::Create(system);
+  if (status < 0) return status;
+  status = system->CreateKeyboard(window, keyboard);
+  if (status < 0) return status;
+  status = keyboard->SetDataFormat256();
+  if (status < 0) return status;
+  status = keyboard->SetCooperativeLevel(window, true, false, true);
+  if (status < 0) return status;
+  keyboard->Acquire();
+  return platform::kOk;
+}
+
+void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context) {
+  if (!keyboard) return;
+  std::memset(state.keys, 0, sizeof state.keys);
+  if (keyboard->GetDeviceState(sizeof state.keys, state.keys) < 0) {
+    keyboard->Acquire();
+    return;
+  }
+  if (context.onStartScreen)
+    PollStartScreen(state, context);
+  else
+    PollPlay(state, context);
+}
+
+}  // namespace input

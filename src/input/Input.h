@@ -1,0 +1,40 @@
+// Turning the keyboard snapshot, the pointer and the left button into one frame's InputState.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "gfx/GUIButton.h"
+#include "input/InputState.h"
+#include "platform/keyboard/Keyboard.h"
+
+namespace input {
+
+// Creates the keyboard system object and the keyboard device for `window`. The first failing
+// step returns its error; later steps are not made.
+platform::Status OpenInput(platform::WindowId window, std::unique_ptr<platform::KeyboardInput>& system,
+                           std::unique_ptr<platform::KeyboardDevice>& keyboard);
+
+// What one poll looks at and acts on besides the keyboard.
+struct PollContext {
+  bool onStartScreen = true;
+  uint8_t rabbitLane = 0;
+  int32_t rabbitHopOffset = 0;
+  int32_t mouseX = 0;
+  uint32_t* mouseButtonDown = nullptr;
+  gfx::GUIButton* moreButton = nullptr;
+  gfx::GUIButton* startButton = nullptr;
+  gfx::GUIButton* pauseButton = nullptr;
+  gfx::GUIButton* optionsButton = nullptr;
+  std::function<void()> openOptions;  // sends the Options command to the window
+};
+
+inline constexpr uint8_t kKeyDown = 0x80;
+inline constexpr int32_t kDeadZone = 32;
+
+// Reads the keyboard (a missing device reads nothing and leaves the flags as they are) and
+// sets the flags of `state`. A failed read keeps the last flags and acquires the device again.
+void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context);
+
+}  // namespace input
