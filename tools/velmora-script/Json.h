@@ -1,0 +1,114 @@
+// A small writer for the runner's one-line JSON state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+namespace script {
+
+class JsonWriter {
+ public:
+  JsonWriter& BeginObject() { return Open('{'); }
+  JsonWriter& EndObject() { return Close('}'); }
+  JsonWriter& BeginArray() { return Open('['); }
+  JsonWriter& EndArray() { return Close(']'); }
+
+  JsonWriter& Key(const std::string& key) {
+    Separate();
+    Quote(key);
+    out_ += ':';
+    afterKey_ = true;
+    return *this;
+  }
+  JsonWriter& String(const std::string& value) {
+    Separate();
+    Quote(value);
+    return *this;
+  }
+  JsonWriter& Number(double value) {
+    Separate();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    out_ += buffer;
+    return *this;
+  }
+  JsonWriter& Integer(int64_t value) {
+    Separate();
+    out_ += std::to_string(value);
+    return *this;
+  }
+  JsonWriter& Bool(bool value) {
+    Separate();
+    out_ += value ? "true" : "false";
+    return *this;
+  }
+  // A value that is already JSON text.
+  JsonWriter& Raw(const std::string& json) {
+    Separate();
+    out_ += json;
+    return *this;
+  }
+
+  template <typename T>
+  JsonWriter& Field(const std::string& key, T value) {
+    Key(key);
+    if constexpr (std::is_same_v<T, bool>) return Bool(value);
+    else if constexpr (std::is_floating_point_v<T>) return Number(value);
+    else if constexpr (std::is_integral_v<T>) return Integer(static_cast<int64_t>(value));
+    else return String(value);
+  }
+
+  const std::string& Text() const { return out_; }
+
+  // Escapes `"` and `\`; every other byte below 0x20 or from 0x7F up as \u00XX.
+  static std::string Escape(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c < 0x20 || c >= 0x7F) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+        out += buffer;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  }
+
+ private:
+  JsonWriter& Open(char bracket) {
+    Separate();
+    out_ += bracket;
+    first_ = true;
+    return *this;
+  }
+  JsonWriter& Close(char bracket) {
+    out_ += bracket;
+    first_ = false;
+    return *this;
+  }
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+  void Quote(const std::string& text) {
+    out_ += '"';
+    out_ += Escape(text);
+    out_ += '"';
+  }
+
+  std::string out_;
+  bool first_ = true;
+  bool afterKey_ = false;
+};
+
+}  // namespace script

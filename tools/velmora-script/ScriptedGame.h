@@ -1,0 +1,46 @@
+// The real game with every framework callback noted by name, for the state dump.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+
+namespace script {
+
+class ScriptedGame : public app::GameApp {
+ public:
+  platform::Status ApplyWindowStyle() override { Note("ApplyWindowStyle");
+    return GameApp::ApplyWindowStyle(); }
+  platform::Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior,
+                                platform::PixelFormat format) override {
+    Note("AcceptDevice");
+    return GameApp::AcceptDevice(caps, behavior, format);
+  }
+  platform::Status InitOnce() override { Note("InitOnce");
+    return GameApp::InitOnce(); }
+  platform::Status BuildDeviceObjects() override { Note("BuildDeviceObjects");
+    return GameApp::BuildDeviceObjects(); }
+  platform::Status RestoreDeviceState() override { Note("RestoreDeviceState");
+    return GameApp::RestoreDeviceState(); }
+  platform::Status AdvanceFrame() override { Note("AdvanceFrame");
+    return GameApp::AdvanceFrame(); }
+  platform::Status DrawFrame() override { Note("DrawFrame");
+    return GameApp::DrawFrame(); }
+  platform::Status DropDeviceState() override { Note("DropDeviceState");
+    return GameApp::DropDeviceState(); }
+  platform::Status DestroyDeviceObjects() override {
+    Note("DestroyDeviceObjects");
+    return GameApp::DestroyDeviceObjects();
+  }
+  platform::Status CleanupOnce() override { Note("CleanupOnce");
+    return GameApp::CleanupOnce(); }
+
+  // The callbacks in the order they were entered.
+  std::vector<const char*> callbacks;
+
+ private:
+  void Note(const char* name) { callbacks.push_back(name); }
+};
+
+}  // namespace script

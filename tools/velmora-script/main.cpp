@@ -1,0 +1,241 @@
+// velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] SCRIPT
+// Plays the real game on the headless backend from a script, in the working directory.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptedGame.h"
+#include "StateDump.h"
+#include "game/GameWorld.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/sound/AudioLibrary.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+  bool haveSeed = false;
+  uint32_t seed = 0;
+  bool haveDate = false;
+  platform::Date date;
+  bool pow2 = false;
+  std::string scriptPath;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::fprintf(stderr, "velmora-script: %s\nusage: velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] SCRIPT\n",
+               why.c_str());
+  std::exit(kUsageError);
+}
+
+bool ParseDate(const std::string& text, platform::Date& date) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
+  if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+  date = {y, m, d};
+  return true;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--seed" && i + 1 < argc) {
+      char* end = nullptr;
+      unsigned long value = std::strtoul(argv[++i], &end, 10);
+      if (*end != '\0') Usage("--seed takes a whole number");
+      options.haveSeed = true;
+      options.seed = static_cast<uint32_t>(value);
+    } else if (arg == "--date" && i + 1 < argc) {
+      if (!ParseDate(argv[++i], options.date)) Usage("--date takes YYYY-MM-DD");
+      options.haveDate = true;
+    } else if (arg == "--pow2") {
+      options.pow2 = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      Usage("unknown option " + arg);
+    } else if (options.scriptPath.empty()) {
+      options.scriptPath = arg;
+    } else {
+      Usage("one script only");
+    }
+  }
+  if (options.scriptPath.empty()) Usage("no script given");
+  return options;
+}
+
+// Set-1 scan codes of the keys a script may name.
+bool ScanCodeForKey(const std::string& name, uint8_t& code) {
+  namespace sc = platform::scancode;
+  static const std::pair<const char*, uint8_t> kNamed[] = {
+      {"Enter", sc::Enter}, {"Escape", sc::Escape}, {"Space", sc::Space}, {"Tab", sc::Tab},
+      {"Left", sc::Left},   {"Right", sc::Right},   {"Up", sc::Up},       {"Down", sc::Down},
+      {"Alt", sc::LeftAlt}, {"Shift", sc::LeftShift}, {"Home", sc::Home}, {"End", sc::End},
+      {"PageUp", sc::PageUp}, {"PageDown", sc::PageDown}};
+  for (const auto& [keyName, keyCode] : kNamed) {
+    if (name == keyName) {
+      code = keyCode;
+      return true;
+    }
+  }
+  if (name.size() != 1) return false;
+  static const char* kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const uint8_t kRowStart[] = {0x10, 0x1E, 0x2C};
+  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  for (int row = 0; row < 3; ++row) {
+    const char* at = std::strchr(kRows[row], c);
+    if (at && c != '\0') {
+      code = static_cast<uint8_t>(kRowStart[row] + (at - kRows[row]));
+      return true;
+    }
+  }
+  if (c >= '1' && c <= '9') {
+    code = static_cast<uint8_t>(0x02 + (c - '1'));
+    return true;
+  }
+  if (c == '0') {
+    code = 0x0B;
+    return true;
+  }
+  return false;
+}
+
+class Runner {
+ public:
+  Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game) : backend_(backend), game_(game) {}
+
+  // Runs the script; returns false when the program ended before its last line.
+  bool Run(std::istream& in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+      std::istringstream words(line);
+      std::string command;
+      if (!(words >> command)) continue;
+      if (!Execute(command, words, number)) return false;
+    }
+    return true;
+  }
+
+ private:
+  [[noreturn]] void Fail(int line, const std::string& why) {
+    std::fprintf(stderr, "velmora-script: line %d: %s\n", line, why.c_str());
+    std::fflush(stdout);
+    std::_Exit(kUsageError);
+  }
+
+  bool Execute(const std::string& command, std::istringstream& words, int line) {
+    if (command == "frames") {
+      long count = 0;
+      if (!(words >> count) || count < 0) Fail(line, "frames takes a count");
+      for (long i = 0; i < count; ++i) {
+        if (!game_.RunOneFrame()) return Ended();
+        ++frames_;
+      }
+    } else if (command == "dt") {
+      double seconds = 0;
+      if (!(words >> seconds) || seconds < 0) Fail(line, "dt takes seconds");
+      backend_.SetFrameTime(seconds);
+    } else if (command == "mouse") {
+      int x = 0, y = 0;
+      if (!(words >> x >> y)) Fail(line, "mouse takes X Y");
+      backend_.MoveMouse(x, y);
+    } else if (command == "press") {
+      backend_.PressButton();
+    } else if (command == "release") {
+      backend_.ReleaseButton();
+    } else if (command == "key") {
+      std::string name, how;
+      uint8_t code = 0;
+      if (!(words >> name >> how) || (how != "down" && how != "up")) Fail(line, "key takes NAME down|up");
+      if (!ScanCodeForKey(name, code)) Fail(line, "unknown key " + name);
+      if (how == "down")
+        backend_.KeyDown(code);
+      else
+        backend_.KeyUp(code);
+    } else if (command == "focus") {
+      std::string how;
+      words >> how;
+      if (how == "off")
+        backend_.LoseFocus();
+      else if (how == "on")
+        backend_.GainFocus();
+      else
+        Fail(line, "focus takes off|on");
+    } else if (command == "minimize") {
+      backend_.Minimize();
+    } else if (command == "restore") {
+      backend_.Restore();
+    } else if (command == "close") {
+      backend_.RequestClose();
+      while (game_.RunOneFrame()) ++frames_;
+      return Ended();
+    } else if (command == "shot") {
+      std::string path;
+      if (!(words >> path)) Fail(line, "shot takes a path");
+      if (!backend_.SavePng(game_.windowHandle, path)) Fail(line, "could not write " + path);
+    } else if (command == "state") {
+      std::string path;
+      if (!(words >> path)) Fail(line, "state takes a path");
+      std::ofstream out(path, std::ios::binary);
+      out << script::DumpState(game_, frames_) << '\n';
+      if (!out) Fail(line, "could not write " + path);
+    } else {
+      Fail(line, "unknown command " + command);
+    }
+    return true;
+  }
+
+  bool Ended() {
+    std::printf("exit: %d\n", game_.ExitCode());
+    std::fflush(stdout);
+    return false;
+  }
+
+  platform::HeadlessBackend& backend_;
+  script::ScriptedGame& game_;
+  long frames_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = ParseArguments(argc, argv);
+  std::ifstream scriptFile(options.scriptPath);
+  if (!scriptFile) Usage("cannot read " + options.scriptPath);
+
+  platform::HeadlessBackend backend;
+  backend.SetPrintEvents(true);
+  if (options.haveDate) backend.SetDate(options.date);
+  platform::InstallBackend(&backend);
+  platform::sound::SetRecording(true);
+  if (options.haveSeed) game::OverrideWorldSeed(options.seed);
+
+  auto game = std::make_unique<script::ScriptedGame>();
+  game->deviceCaps.pow2Textures = options.pow2;
+  if (game->CreateWindowAndDevice() < 0) {
+    int code = game->properties.GetRoot() ? 0 : 1;
+    std::printf("exit: %d\n", code);
+    std::fflush(stdout);
+    std::_Exit(code);
+  }
+  Runner runner(backend, *game);
+  bool ranToEnd = runner.Run(scriptFile);
+  std::fflush(stdout);
+  // A script that stops without closing leaves the game as a killed process would: nothing is
+  // saved on the way out.
+  if (ranToEnd) std::_Exit(0);
+  game.reset();
+  return 0;
+}
