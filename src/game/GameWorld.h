@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "gfx/DAnimation.h"
@@ -99,14 +100,21 @@ class GameWorld {
   platform::Device* device = nullptr;
 
  private:
-  void Initialise();
   uint32_t Random();
   void SpawnGift();
+  void UpdateGift(Gift& gift, uint16_t rabbitCentre, float dt);
   void CatchGift(Gift& gift, uint16_t y);
+  void RemoveDeadGifts();
+  void RemoveArrivedSmiles();
+  // The child of levelNode, or null after naming the missing element once on stderr.
+  props::PropertyNode* Child(const std::string& tag, const std::string& name);
+
   std::mt19937 random_;
+  std::set<std::string> reportedMissing_;
 };
 
-// The seed the next GameWorld takes instead of the tick count (the scripted runner's --seed).
+// The seed the next GameWorld built without one takes instead of the tick count (the scripted
+// runner's --seed); it is used once.
 void OverrideWorldSeed(uint32_t seed);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // What the game keeps between runs in data/player.dat: best results and three options.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,5 +31,11 @@ void ChooseCodeword(uint32_t randomValue);
 bool SavePlayerRecord(const std::string& path = kPlayerRecordPath);
 // Raises maxLevel, maxGifts and bestScore to the current run's values (unsigned comparison).
 void RaiseBestResults();
+
+// The file's bytes for `record`: 11 data bytes little-endian, each 0x0A stored as 0x0D 0x0A.
+std::string EncodePlayerRecord(const PlayerRecord& record);
+// Undoes the encoding into `record`, setting only the data bytes the file holds (at most 11);
+// returns how many it set.
+size_t DecodePlayerRecord(const std::string& fileBytes, PlayerRecord& record);
 
 }  // namespace game

@@ -1,0 +1,335 @@
+#include "game/GameWorld.h"
+
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "audio/Audio.h"
+#include "game/GameState.h"
+#include "game/PlayerRecord.h"
+#include "platform/os/System.h"
+#include "platform/sound/AudioLibrary.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kLaneWidth = 64;
+constexpr int32_t kRowHeight = 64;
+constexpr int32_t kRabbitTop = 384;
+constexpr uint8_t kLastLane = 9;
+
+std::optional<uint32_t> overrideSeed;
+
+uint32_t TakeSeed() {
+  if (!overrideSeed) return platform::TickCount();
+  const uint32_t seed = *overrideSeed;
+  overrideSeed.reset();
+  return seed;
+}
+
+// What a chain of catches is worth saying, by its length after the catch.
+const char* ChainSuffix(uint8_t chain) {
+  static constexpr std::array<const char*, 25> kSuffixes = {
+      " (Good)",
+      " (Very Good)",
+      " (Excellent)",
+      " (Impressive!)",
+      " (Perfect!!)",
+      " (Amazing!!!)",
+      " (Super!!!!)",
+      " (GREAT!!!!!)",
+      " (FANTASTIC!!!!!!)",
+      " (INCREDIBLY!!!!!!!)",
+      " (UNIMAGINABLY!!!!!!!!)",
+      " (!!!!!!!!!!!!!!!!!!!!!!!)",
+      " (It's miracle!)",
+      " (You are Superman!)",
+      " (One...)",
+      " (Two...)",
+      " (Three...)",
+      " (Four...)",
+      " (Five...)",
+      " (Six...)",
+      " (Seven...)",
+      " (Eight...)",
+      " (Nine...)",
+      " (Ten...)",
+      " (It's IMPOSSIBLE...)",
+  };
+  if (chain < 4) return "";
+  return kSuffixes[chain - 4 < 24 ? chain - 4 : 24];
+}
+
+}  // namespace
+
+void OverrideWorldSeed(uint32_t seed) { overrideSeed = seed; }
+
+// --- Rabbit -----------------------------------------------------------------------------------
+
+void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
+  const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
+  if (node && !sprite) std::cerr << "Velmora: property element DSprite \"Rabbit\" missing under Rabbit\n";
+  gfx::DAnimation::Load(sprite, dev);
+  SetPosition(lane * kLaneWidth, kRabbitTop);
+}
+
+void Rabbit::JumpLeft() {
+  if (standing != 1 || lane == 0) return;
+  standing = 0;
+  direction = 0;
+  Start();
+  hopTimer = 0.0f;
+  platform::sound::PlaySample(audio::jumpSample);
+}
+
+void Rabbit::JumpRight() {
+  if (standing != 1 || lane == kLastLane) return;
+  standing = 0;
+  direction = 1;
+  Start();
+  hopTimer = 0.0f;
+  platform::sound::PlaySample(audio::jumpSample);
+}
+
+void Rabbit::Update(float dt) {
+  Advance(dt);
+  if (standing == 1) return;
+  hopTimer += dt;
+  const int32_t step = 2 * static_cast<int32_t>(direction) - 1;
+  if (hopTimer <= hopDuration) {
+    hopOffset = static_cast<int32_t>(hopTimer / hopDuration * 64.0f) * step;
+  } else {
+    lane = static_cast<uint8_t>(lane + step);
+    hopOffset = 0;
+    standing = 1;
+  }
+  SetPosition(lane * kLaneWidth + hopOffset, kRabbitTop);
+}
+
+// --- Gift -------------------------------------------------------------------------------------
+
+void Gift::Load(uint8_t giftLane, float duration, const props::PropertyNode* node, platform::Device* dev) {
+  gfx::DAnimation::Load(node, dev);
+  lane = giftLane;
+  row = -1;
+  rowDuration = duration;
+}
+
+void Gift::Fall(float dt) {
+  Advance(dt);
+  rowTimer += dt;
+  rowOffset = static_cast<uint16_t>(static_cast<int32_t>(rowTimer / rowDuration * 64.0f));
+  if (rowTimer > rowDuration) {
+    rowTimer -= rowDuration;
+    rowOffset = static_cast<uint16_t>(rowOffset - 64);
+    row += 1;
+  }
+  // Unsigned arithmetic: a gift left falling for ages wraps instead of overflowing.
+  SetPosition(lane * kLaneWidth, static_cast<int32_t>(static_cast<uint32_t>(row) * kRowHeight + rowOffset));
+}
+
+void Gift::Catch() {
+  if (caught == 0) caught = 1;
+}
+
+void Gift::Release() {
+  if (!Loaded()) return;
+  gfx::DAnimation::Release();
+  lane = 0;
+  row = 0;
+  rowOffset = 0;
+  rowTimer = 0.0f;
+  rowDuration = 1.0f;
+}
+
+uint16_t Gift::Y() const {
+  if (row < 0) return 0;
+  return static_cast<uint16_t>(static_cast<uint32_t>(row) * kRowHeight + rowOffset);
+}
+
+// --- Smile ------------------------------------------------------------------------------------
+
+void Smile::Load(const props::PropertyNode* node, platform::Device* dev) { gfx::DSprite::Load(node, dev); }
+
+void Smile::SetStart(uint16_t x, uint16_t y) {
+  startX = x;
+  startY = y;
+}
+
+void Smile::Update(float dt) {
+  flightTimer += dt;
+  if (flightTimer > flightDuration) flightTimer = flightDuration;
+  const float p = flightTimer / flightDuration;
+  const float p2 = p * p;
+  // Squared progress: the smile speeds up on its way to the counter.
+  const int32_t x = startX + static_cast<int32_t>(static_cast<float>(endX - startX) * p2);
+  const int32_t y = startY + static_cast<int32_t>(static_cast<float>(endY - startY) * p2);
+  SetPosition(x, y);
+  uint16_t a = static_cast<uint16_t>(55 + static_cast<int32_t>(255.0f * (1.0f - p2)));
+  if (a == 55) a = 0;
+  SetAlpha(a > 255 ? 255 : static_cast<uint8_t>(a));
+}
+
+void Smile::Release() { gfx::DSprite::Release(); }
+
+// --- GameWorld --------------------------------------------------------------------------------
+
+GameWorld::GameWorld() : GameWorld(TakeSeed()) {}
+
+GameWorld::GameWorld(uint32_t seed) : random_(seed) {
+  nextLane = static_cast<uint8_t>(Random() % 10);
+  ResetGameState();
+  ResetPlayerRecord();
+}
+
+GameWorld::~GameWorld() { Release(); }
+
+uint32_t GameWorld::Random() { return static_cast<uint32_t>(random_()); }
+
+props::PropertyNode* GameWorld::Child(const std::string& tag, const std::string& name) {
+  // Without a Level element at all, Load has already said so.
+  if (!levelNode) return nullptr;
+  props::PropertyNode* child = levelNode->FindChild(tag, name);
+  if (!child && reportedMissing_.insert(tag + "/" + name).second) {
+    std::cerr << "Velmora: property element " << tag << " \"" << name << "\" missing under Level\n";
+  }
+  return child;
+}
+
+void GameWorld::Load(props::PropertyNode* node, platform::Device* dev) {
+  loadedName = "One";
+  device = dev;
+  levelNode = node;
+  if (!node) {
+    std::cerr << "Velmora: no Level element: the world shows nothing\n";
+  } else {
+    background.Load(Child("GUIBPicture", "Background"), device);
+    rabbit.Load(Child("Rabbit", ""), device);
+  }
+  ReadPlayerRecord();
+  ChooseCodeword(Random());
+}
+
+void GameWorld::Release() {
+  if (loadedName.empty()) return;
+  loadedName.clear();
+  SavePlayerRecord();
+  background.Release();
+  rabbit.Release();
+  fadeStart = 368;
+  missLine = 384;
+  fadeLength = 16;
+  nextLane = static_cast<uint8_t>(Random() % 10);
+  spawnTimer = 0.0f;
+  levelNode = nullptr;
+  fallInterval = 1.0f;
+  for (auto& gift : gifts) gift->Release();
+  gifts.clear();
+  // Smiles in flight hold textures of this device too; a world loaded again must not draw them.
+  for (auto& smile : smiles) smile->Release();
+  smiles.clear();
+  device = nullptr;
+}
+
+void GameWorld::SetFallInterval(float seconds) {
+  if (static_cast<double>(seconds) > 0.4) fallInterval = seconds;
+}
+
+void GameWorld::Update(float dt) {
+  rabbit.Update(dt);
+  if (gameState.levelIntro == 0) {
+    spawnTimer += dt;
+    if (spawnTimer > fallInterval) SpawnGift();
+  }
+  const auto rabbitCentre = static_cast<uint16_t>(rabbit.lane * kLaneWidth + rabbit.hopOffset + 32);
+  for (auto& gift : gifts) UpdateGift(*gift, rabbitCentre, dt);
+  RemoveDeadGifts();
+  for (auto& smile : smiles) smile->Update(dt);
+  RemoveArrivedSmiles();
+}
+
+void GameWorld::SpawnGift() {
+  spawnTimer = 0.0f;
+  const uint32_t k = Random() % 8 + 1;
+  if (props::PropertyNode* node = Child("Gift", "gift" + std::to_string(k))) {
+    auto gift = std::make_unique<Gift>();
+    gift->Load(nextLane, fallInterval, node, device);
+    gift->Start();
+    gifts.push_front(std::move(gift));
+  }
+  // Any lane but this one, each equally likely.
+  const auto r = static_cast<uint8_t>(Random() % 9);
+  nextLane = r < nextLane ? r : static_cast<uint8_t>(r + 1);
+}
+
+void GameWorld::UpdateGift(Gift& gift, uint16_t rabbitCentre, float dt) {
+  if (gift.caught) {
+    gift.AddAlpha(static_cast<int32_t>(dt * -700.0f));
+  } else if (gameState.levelIntro == 0) {
+    gift.Fall(dt);
+  } else {
+    // The falling gifts stop when a level ends and speed up again over its intro.
+    const float progress = gameState.introTimer / gameState.introDuration;
+    gift.Fall(dt * (progress * progress * progress));
+  }
+  const uint16_t y = gift.Y();
+  const int32_t x = gift.lane * kLaneWidth;
+  const bool withinReach = kRabbitTop - int32_t{y} < 48 && std::abs(int32_t{rabbitCentre} - x) < 64;
+  if (withinReach) {
+    if (!gift.caught) CatchGift(gift, y);
+  } else if (y > fadeStart) {
+    const int32_t left = int32_t{missLine} - int32_t{y};
+    gift.SetAlpha(left < 0 ? 0 : static_cast<uint8_t>(left * 255 / fadeLength));
+  }
+}
+
+void GameWorld::CatchGift(Gift& gift, uint16_t y) {
+  gift.SetAlpha(255);
+  gift.Catch();
+  if (props::PropertyNode* node = Child("Smile", "smile1")) {
+    auto smile = std::make_unique<Smile>();
+    smile->Load(node, device);
+    smile->SetStart(static_cast<uint16_t>(gift.lane * kLaneWidth + 24), static_cast<uint16_t>(y + 24));
+    smiles.push_front(std::move(smile));
+  }
+  gameState.catchChain = static_cast<uint8_t>(gameState.catchChain + 1);
+  const int32_t points = gameState.catchChain * 5;
+  gameState.bonusText = "+" + std::to_string(points) + ChainSuffix(gameState.catchChain);
+  gameState.score = static_cast<uint16_t>(gameState.score + points);
+  gameState.bonusTimer = 0.0f;
+  // The pitch climbs 300 Hz with each catch of the chain.
+  platform::sound::PlaySampleAt(audio::getSample, 0, (gameState.catchChain + 29) * 300, platform::sound::kKeepVolume,
+                                platform::sound::kKeepPan, platform::sound::kKeepLoop);
+}
+
+void GameWorld::RemoveDeadGifts() {
+  while (!gifts.empty() && gifts.back()->alpha == 0) {
+    Gift& gift = *gifts.back();
+    if (gift.Y() >= missLine) {
+      if (gameState.score != 0) gameState.score -= 1;
+      gameState.catchChain = 0;
+    }
+    gift.Release();
+    gifts.pop_back();
+  }
+}
+
+void GameWorld::RemoveArrivedSmiles() {
+  while (!smiles.empty() && smiles.back()->alpha == 0) {
+    smiles.back()->Release();
+    smiles.pop_back();
+    gameState.giftsCaught = static_cast<uint16_t>(gameState.giftsCaught + 1);
+  }
+}
+
+void GameWorld::Draw() {
+  if (background.Loaded()) background.Draw();
+  if (rabbit.Loaded()) rabbit.Draw();
+  // Newest first: older gifts, lower on the screen, cover newer ones.
+  for (auto& gift : gifts) gift->Draw();
+  for (auto& smile : smiles) smile->Draw();
+}
+
+}  // namespace game
