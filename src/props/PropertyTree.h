@@ -14,8 +14,11 @@ class PropertyTree {
   PropertyTree& operator=(const PropertyTree&) = delete;
   ~PropertyTree() { Clear(); }
 
+  // Reads the file; afterwards the root is its first top-level "Properties" element without a
+  // Name, or null. The root's parent is the unnamed element holding all top-level elements.
   void Load(const std::string& fileName);
   PropertyNode* GetRoot() const { return root; }
+  // Releases every element read by Load, those outside the root included.
   void Clear();
 
   PropertyNode* root = nullptr;

@@ -1,0 +1,53 @@
+// Reading a property file: the markup scanner (ReadTag) and the element builder behind
+// PropertyTree::Load. The format only looks like XML; see PropertyTree.h for what is kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "props/PropertyNode.h"
+
+namespace props {
+
+// A property file open for reading, scanned a buffer at a time. A file that cannot be opened
+// behaves as an empty one.
+class PropertyFile {
+ public:
+  explicit PropertyFile(const std::string& fileName);
+
+  // Discards bytes up to and including `stop`; false at end of file or on a read failure.
+  bool SkipPast(char stop);
+  // Appends the bytes before `stop` to `text` and consumes `stop`; false at end of file or on a
+  // read failure (what was appended is then incomplete).
+  bool AppendUntil(char stop, std::string& text);
+
+ private:
+  bool Refill();
+  const char* Find(char stop) const;
+
+  struct Closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Reads the next markup into `markupText` (without its angle brackets, a CR LF pair read as LF).
+// False at end of file or on a read failure; a markup cut off by the end of the file is dropped.
+bool ReadTag(PropertyFile& file, std::string& markupText);
+
+// Builds the element of one start tag as the last child of `current`. Returns the element that is
+// current afterwards: the new one, or `current` when the tag marks its element empty.
+PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current);
+
+// Reads every markup of the file into a new container element, an element with no name and no
+// attributes whose children are the file's top-level elements.
+std::unique_ptr<PropertyNode> ReadElements(PropertyFile& file);
+
+}  // namespace props
