@@ -21,6 +21,13 @@ class DSprite : public DImage {
   void AddAlpha(int32_t delta);
   void Release();
 
+  // The four corners Draw sends (top-left, top-right, bottom-right, bottom-left): the texture's
+  // real size at destX + 0.5, destY + 0.5, scaled and turned about the centre. False without a
+  // texture.
+  bool BuildQuad(TexturedVertex (&corners)[4]) const;
+  // alpha << 24 | colorR << 16 | colorG << 8 | colorB.
+  uint32_t VertexColor() const;
+
   uint16_t sourceX = 0;
   uint16_t sourceY = 0;
   int32_t destX = 0;

@@ -21,6 +21,9 @@ class GUIButton : public DImage {
   void Draw();
   void Release();
 
+  // The highlighted quad's alpha: fade / fadeTime × 255 truncated, 0 without a fade time.
+  uint8_t LitAlpha() const;
+
   uint16_t sourceX = 0;
   uint16_t sourceY = 0;
   int32_t destX = 0;

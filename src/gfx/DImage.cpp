@@ -1,0 +1,87 @@
+#include "gfx/DImage.h"
+
+#include <cstring>
+
+#include "gfx/ReportOnce.h"
+
+namespace gfx {
+
+namespace {
+
+std::unique_ptr<platform::Surface> NewSurface(platform::Device* device, uint32_t width, uint32_t height) {
+  if (device) return device->CreateImageSurface(width, height, platform::PixelFormat::A8R8G8B8);
+  return std::make_unique<platform::Surface>(width, height, platform::PixelFormat::A8R8G8B8);
+}
+
+void ReportUnloadable(const std::string& path) { ReportOnce("cannot load image \"" + path + "\""); }
+
+}  // namespace
+
+void DImage::Load(const props::PropertyNode* node, platform::Device* dev) {
+  if (!node) return;
+  name = node->GetString("Name");
+  device = dev;
+  path = "data/images/" + node->GetString("ImageFName");
+  surface = LoadImageSurface(device, path, width, height);
+}
+
+void DImage::Release() {
+  if (!Loaded()) return;
+  name.clear();
+  width = 0;
+  height = 0;
+  surface.reset();
+  device = nullptr;
+  path.clear();
+}
+
+std::unique_ptr<platform::Surface> DImage::LoadImageSurface(platform::Device* device, const std::string& path,
+                                                            uint16_t& width, uint16_t& height) {
+  width = 0;
+  height = 0;
+  // The first decode only tells us the file's size.
+  platform::ImageInfo info;
+  {
+    auto probe = NewSurface(device, 1, 1);
+    if (platform::LoadSurfaceFromFile(*probe, path, &info) != platform::kOk) {
+      ReportUnloadable(path);
+      return NewSurface(device, 0, 0);
+    }
+  }
+  auto result = NewSurface(device, info.width, info.height);
+  if (platform::LoadSurfaceFromFile(*result, path, &info) != platform::kOk || info.width != result->Width() ||
+      info.height != result->Height()) {
+    // The file changed between the two reads.
+    ReportUnloadable(path);
+    return NewSurface(device, 0, 0);
+  }
+  width = static_cast<uint16_t>(info.width);
+  height = static_cast<uint16_t>(info.height);
+  return result;
+}
+
+std::unique_ptr<platform::Texture> DImage::CreateTextureFromRect(const platform::Surface& source,
+                                                                 const platform::Rect& rect) {
+  const int32_t w = rect.right - rect.left;
+  const int32_t h = rect.bottom - rect.top;
+  // An image that did not load has no pixels to show: no texture, so nothing is drawn.
+  if (!device || w <= 0 || h <= 0 || source.Width() == 0 || source.Height() == 0) return nullptr;
+
+  const platform::PixelFormat format = source.GetDesc().format;
+  auto texture = device->CreateTexture(static_cast<uint32_t>(w), static_cast<uint32_t>(h), format);
+  if (!texture) return nullptr;
+  platform::Surface* level = texture->GetSurfaceLevel(0);
+  const platform::Surface::Description real = texture->GetLevelDesc(0);
+
+  // Whatever the rectangle does not cover must be transparent black.
+  auto scratch = device->CreateImageSurface(real.width, real.height, real.format);
+  const platform::Surface::LockedRect locked = scratch->LockRect();
+  std::memset(locked.bits, 0, static_cast<size_t>(locked.pitch) * real.height);
+  scratch->UnlockRect();
+  device->CopyRects(*scratch, nullptr, *level, 0, 0);
+
+  device->CopyRects(source, &rect, *level, 0, 0);
+  return texture;
+}
+
+}  // namespace gfx

@@ -1,0 +1,76 @@
+#include "gfx/GUIPicture.h"
+
+#include <cstdio>
+#include <type_traits>
+
+#include "gfx/ReportOnce.h"
+#include "gfx/TexturedVertex.h"
+
+namespace gfx {
+
+namespace {
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+}
+
+void GUIPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
+  DImage::Load(node, dev);
+  if (!node) return;
+  auto read = [node](const char* key, auto& field) {
+    if (node->HasAttribute(key)) field = static_cast<std::remove_reference_t<decltype(field)>>(node->GetInt(key));
+  };
+  read("Width", width);
+  read("Height", height);
+  read("SourceX", sourceX);
+  read("SourceY", sourceY);
+  read("DestX", destX);
+  read("DestY", destY);
+  const platform::Rect rect{sourceX, sourceY, int32_t{sourceX} + width, int32_t{sourceY} + height};
+  texture = CreateTextureFromRect(*surface, rect);
+}
+
+void GUIPicture::Draw() {
+  if (!texture) return;
+  // At the texture's real size, so the picture shows 1:1 and any rounding-up area stays invisible.
+  const platform::Surface::Description real = texture->GetLevelDesc(0);
+  const float x0 = static_cast<float>(destX) + 0.5f;
+  const float y0 = static_cast<float>(destY) + 0.5f;
+  DrawQuad(device, texture.get(), x0, y0, x0 + static_cast<float>(real.width), y0 + static_cast<float>(real.height),
+           kOpaqueWhite);
+}
+
+void GUIPicture::Release() {
+  if (!Loaded()) return;
+  sourceX = sourceY = 0;
+  destX = destY = 0;
+  texture.reset();
+  DImage::Release();
+}
+
+void GUIBPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
+  if (!node) return;
+  name = node->GetString("Name");
+  device = dev;
+  for (int i = 1; i <= 6; ++i) {
+    char partName[16];
+    std::snprintf(partName, sizeof partName, "part%i", i);
+    const props::PropertyNode* child = node->FindChild("GUIPicture", partName);
+    if (!child) ReportOnce("picture \"" + name + "\" has no GUIPicture \"" + partName + "\"");
+    parts[static_cast<size_t>(i - 1)].Load(child, dev);
+  }
+}
+
+void GUIBPicture::Draw() {
+  // Later parts cover earlier ones.
+  for (GUIPicture& part : parts) {
+    if (part.Loaded()) part.Draw();
+  }
+}
+
+void GUIBPicture::Release() {
+  if (!Loaded()) return;
+  name.clear();
+  for (GUIPicture& part : parts) part.Release();
+  device = nullptr;
+}
+
+}  // namespace gfx

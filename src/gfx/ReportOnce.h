@@ -1,0 +1,11 @@
+// Loading problems the game carries on from: each distinct one is named once on stderr, since
+// gifts and smiles load the same elements over and over during play.
+#pragma once
+
+#include <string>
+
+namespace gfx {
+
+void ReportOnce(const std::string& message);
+
+}  // namespace gfx

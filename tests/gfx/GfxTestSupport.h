@@ -1,0 +1,49 @@
+// Fixtures for the graphics tests: small PNG files written on the fly, property elements built
+// by hand, and a device set up the way the game draws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/device/Device.h"
+#include "props/PropertyNode.h"
+#include "support/TestSupport.h"
+
+namespace gfxtest {
+
+using PixelFn = std::function<uint32_t(uint32_t x, uint32_t y)>;  // ARGB of pixel x, y
+
+// Writes a width by height PNG with its alpha channel.
+void WritePng(const std::filesystem::path& path, uint32_t width, uint32_t height, const PixelFn& pixel);
+
+// An element with a Name and attributes ("key", "value").
+std::unique_ptr<props::PropertyNode> MakeNode(const std::string& element, const std::string& name,
+                                              std::initializer_list<std::pair<std::string, std::string>> attributes);
+// Appends `child` to `parent`, which takes ownership.
+props::PropertyNode* AddChild(props::PropertyNode& parent, std::unique_ptr<props::PropertyNode> child);
+
+// The fixed drawing state the application sets on every restore: blended, modulated, point-filtered.
+void SetGameDrawingState(platform::Device& device);
+
+// The colour channels of a frame pixel, alpha dropped (the frame's own alpha is not shown).
+inline uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
+
+// A temporary working folder holding data/images/, where the loaders look.
+class ImageFolder {
+ public:
+  ImageFolder();
+  // Writes an image under data/images/ named after `file` and returns its "ImageFName" value.
+  std::string Png(const std::string& file, uint32_t width, uint32_t height, const PixelFn& pixel);
+  std::string Solid(const std::string& file, uint32_t width, uint32_t height, uint32_t argb);
+  std::filesystem::path ImagePath(const std::string& file) const;
+
+ private:
+  test::TempDir dir_;
+  test::ScopedWorkingDir cwd_;
+};
+
+}  // namespace gfxtest
