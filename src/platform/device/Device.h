@@ -110,13 +110,17 @@ struct DeviceCaps {
 class Device {
  public:
   static constexpr uint32_t kFrameWidth = 640, kFrameHeight = 480;
+  // Larger surfaces and textures are refused (null), as a real device refuses them.
+  static constexpr uint32_t kMaxSurfaceSide = 16384;
 
   explicit Device(DeviceCaps caps = {});
 
   const DeviceCaps& Caps() const { return caps_; }
 
+  // Null for a format other than A8R8G8B8 or a side above kMaxSurfaceSide.
   std::unique_ptr<Surface> CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format);
-  // Creates a texture of at least width by height (rounded up when the caps ask for it).
+  // Creates a transparent black texture of at least width by height: a side of 0 counts as 1,
+  // and sides are rounded up to powers of two when the caps ask for it. Null as above.
   std::unique_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, PixelFormat format);
   // Copies `rect` of source (the whole source when null) unscaled to `destX`, `destY` of dest,
   // clipped to both surfaces.
@@ -130,7 +134,9 @@ class Device {
   uint32_t GetVertexFormat() const { return vertexFormat_; }
   void SetTexture(uint32_t stage, const Texture* texture);
 
-  // Draws primitives from caller memory; `stride` must be sizeof(ScreenVertex).
+  // Draws primitives from caller memory; `stride` must be sizeof(ScreenVertex) and the vertex
+  // format kScreenVertexFormat. Drawing outside BeginScene/EndScene is allowed. Culling is not
+  // applied: both windings are drawn.
   Status DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
   Status Clear(uint32_t color);
@@ -149,7 +155,7 @@ class Device {
   DeviceCaps caps_;
   Surface frame_;
   uint32_t renderStates_[static_cast<size_t>(RenderState::Count)] = {};
-  uint32_t stageStates_[static_cast<size_t>(TextureStageState::Count)] = {};
+  uint32_t stageStates_[static_cast<size_t>(TextureStageState::Count)] = {};  // stage 0 only
   uint32_t vertexFormat_ = 0;
   const Texture* texture_ = nullptr;
   bool inScene_ = false;
@@ -158,8 +164,11 @@ class Device {
 
 // Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and
 // reports the file's own size in `info`. Decoded files are cached by path and modification time.
-// Returns kFail (and leaves dest untouched) when the file is missing or does not decode.
+// Pixels of dest beyond the file's size become transparent black. Returns kFail (dest untouched,
+// info 0 by 0) when the file is missing or does not decode; the caller reports it.
 Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* info);
+// How many times an image file was actually decoded, for tests and benchmarks of the cache.
+uint64_t ImageDecodeCount();
 
 // 4 by 4 matrices for row vectors (v' = v × M), as the desktop's 3D helper library has them.
 struct Matrix {

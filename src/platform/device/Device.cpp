@@ -1,0 +1,165 @@
+#include "platform/device/Device.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/device/Rasterizer.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t NextPowerOfTwo(uint32_t v) {
+  uint32_t p = 1;
+  while (p < v) p <<= 1;
+  return p;
+}
+
+bool Acceptable(uint32_t width, uint32_t height, PixelFormat format) {
+  return format == PixelFormat::A8R8G8B8 && width <= Device::kMaxSurfaceSide && height <= Device::kMaxSurfaceSide;
+}
+
+size_t Index(RenderState s) { return static_cast<size_t>(s); }
+size_t Index(TextureStageState s) { return static_cast<size_t>(s); }
+
+}  // namespace
+
+Device::Device(DeviceCaps caps) : caps_(caps), frame_(kFrameWidth, kFrameHeight) {
+  // The fixed-function defaults a freshly created device starts with.
+  renderStates_[Index(RenderState::CullMode)] = cull::CounterClockwise;
+  renderStates_[Index(RenderState::SrcBlend)] = blend::One;
+  renderStates_[Index(RenderState::DestBlend)] = blend::Zero;
+  renderStates_[Index(RenderState::ZEnable)] = 1;
+  stageStates_[Index(TextureStageState::ColorOp)] = texop::Modulate;
+  stageStates_[Index(TextureStageState::ColorArg1)] = texarg::Texture;
+  stageStates_[Index(TextureStageState::ColorArg2)] = texarg::Current;
+  stageStates_[Index(TextureStageState::AlphaOp)] = texop::SelectArg1;
+  stageStates_[Index(TextureStageState::AlphaArg1)] = texarg::Texture;
+  stageStates_[Index(TextureStageState::AlphaArg2)] = texarg::Current;
+  stageStates_[Index(TextureStageState::MinFilter)] = texfilter::Point;
+  stageStates_[Index(TextureStageState::MagFilter)] = texfilter::Point;
+}
+
+std::unique_ptr<Surface> Device::CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format) {
+  if (!Acceptable(width, height, format)) return nullptr;
+  try {
+    return std::make_unique<Surface>(width, height, format);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::unique_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, PixelFormat format) {
+  width = std::max(width, 1u);
+  height = std::max(height, 1u);
+  if (caps_.pow2Textures) {
+    width = NextPowerOfTwo(width);
+    height = NextPowerOfTwo(height);
+  }
+  if (!Acceptable(width, height, format)) return nullptr;
+  try {
+    return std::make_unique<Texture>(width, height, format);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+Status Device::CopyRects(const Surface& source, const Rect* rect, Surface& dest, int32_t destX, int32_t destY) {
+  if (source.GetDesc().format != dest.GetDesc().format) return kFail;
+  int64_t left = 0, top = 0, right = source.Width(), bottom = source.Height();
+  if (rect) {
+    if (rect->right < rect->left || rect->bottom < rect->top) return kFail;
+    left = std::max<int64_t>(rect->left, 0);
+    top = std::max<int64_t>(rect->top, 0);
+    right = std::min<int64_t>(rect->right, source.Width());
+    bottom = std::min<int64_t>(rect->bottom, source.Height());
+  }
+  // Where the rectangle lands, clipped to dest, then mapped back onto the source.
+  int64_t dx0 = destX + (left - (rect ? rect->left : 0));
+  int64_t dy0 = destY + (top - (rect ? rect->top : 0));
+  int64_t dx1 = dx0 + (right - left), dy1 = dy0 + (bottom - top);
+  const int64_t cx0 = std::max<int64_t>(dx0, 0), cy0 = std::max<int64_t>(dy0, 0);
+  const int64_t cx1 = std::min<int64_t>(dx1, dest.Width()), cy1 = std::min<int64_t>(dy1, dest.Height());
+  if (cx0 >= cx1 || cy0 >= cy1) return kOk;
+  left += cx0 - dx0;
+  top += cy0 - dy0;
+  const size_t bytes = static_cast<size_t>(cx1 - cx0) * sizeof(uint32_t);
+  const int64_t rows = cy1 - cy0;
+  // A copy within one surface may overlap: walk rows away from the overlap, memmove within a row.
+  const bool upward = &source == &dest && cy0 > top;
+  for (int64_t i = 0; i < rows; ++i) {
+    const int64_t r = upward ? rows - 1 - i : i;
+    const uint32_t* from = source.Row(static_cast<uint32_t>(top + r)) + left;
+    uint32_t* to = dest.Row(static_cast<uint32_t>(cy0 + r)) + cx0;
+    std::memmove(to, from, bytes);
+  }
+  return kOk;
+}
+
+void Device::SetRenderState(RenderState state, uint32_t value) {
+  if (Index(state) < Index(RenderState::Count)) renderStates_[Index(state)] = value;
+}
+
+uint32_t Device::GetRenderState(RenderState state) const {
+  return Index(state) < Index(RenderState::Count) ? renderStates_[Index(state)] : 0;
+}
+
+void Device::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+  if (stage == 0 && Index(state) < Index(TextureStageState::Count)) stageStates_[Index(state)] = value;
+}
+
+uint32_t Device::GetTextureStageState(uint32_t stage, TextureStageState state) const {
+  return stage == 0 && Index(state) < Index(TextureStageState::Count) ? stageStates_[Index(state)] : 0;
+}
+
+void Device::SetVertexFormat(uint32_t fvf) { vertexFormat_ = fvf; }
+
+void Device::SetTexture(uint32_t stage, const Texture* texture) {
+  if (stage == 0) texture_ = texture;
+}
+
+Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+  if (stride != sizeof(ScreenVertex) || vertexFormat_ != kScreenVertexFormat) return kFail;
+  if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleFan) return kFail;
+  if (primitiveCount == 0) return kOk;
+  if (!vertices) return kFail;
+  ++drawCalls_;
+  const PixelState state = PixelState::From(renderStates_, stageStates_, texture_ != nullptr);
+  Rasterizer rasterizer(frame_, texture_ ? &texture_->Level0() : nullptr, state);
+  const auto* v = static_cast<const ScreenVertex*>(vertices);
+  if (type == PrimitiveType::TriangleFan) {
+    if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3])) return kOk;
+    for (uint32_t i = 1; i <= primitiveCount; ++i) rasterizer.DrawTriangle(v[0], v[i], v[i + 1]);
+    return kOk;
+  }
+  for (uint32_t i = 0; i < primitiveCount; ++i) {
+    const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
+    if (i + 1 < primitiveCount && rasterizer.DrawRectangle(t[0], t[1], t[2], t[3], t[4], t[5])) {
+      ++i;
+      continue;
+    }
+    rasterizer.DrawTriangle(t[0], t[1], t[2]);
+  }
+  return kOk;
+}
+
+Status Device::Clear(uint32_t color) {
+  std::fill(frame_.Pixels().begin(), frame_.Pixels().end(), color);
+  drawCalls_ = 0;
+  return kOk;
+}
+
+Status Device::BeginScene() {
+  if (inScene_) return kFail;
+  inScene_ = true;
+  return kOk;
+}
+
+Status Device::EndScene() {
+  if (!inScene_) return kFail;
+  inScene_ = false;
+  return kOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// The device's pixel pipeline and triangle rasterizer (internal to the device).
+//
+// Rules, chosen so that results are exact and the same on every path:
+// - vertex positions are snapped to 1/256 pixel; pixel (i, j) is sampled at its centre
+//   (i + 0.5, j + 0.5) and drawn when the centre is inside the triangle, top-left fill rule;
+// - texture coordinates are scaled to texels and snapped to 1/256 texel at the vertices, and
+//   interpolated exactly (integer quotient and remainder), so the texel is the true
+//   floor(u × width) of the snapped values, clamped to the texture;
+// - colour and alpha are texel × vertex colour per channel, divided by 255 and rounded;
+// - blending uses source alpha only (Zero, One, SrcAlpha, InvSrcAlpha), no depth test.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/device/Device.h"
+
+namespace platform {
+
+// What texture stage 0 and the blender do, decided once per draw.
+struct PixelState {
+  // One stage result (colour or alpha): pick a or a × b, each the texel or the diffuse colour.
+  struct Term {
+    bool aIsTexture = true, bIsTexture = false, modulate = true;
+  };
+  Term color, alpha;
+  bool blend = false;
+  uint32_t srcFactor = blend::One, destFactor = blend::Zero;
+  // Texel × diffuse for both, blended source alpha over destination: the state the game draws
+  // with, which has its own tight loop.
+  bool modulateOver = false;
+
+  static PixelState From(const uint32_t* renderStates, const uint32_t* stageStates, bool hasTexture);
+};
+
+class Rasterizer {
+ public:
+  // `texture` may be null: the vertex colour is drawn then.
+  Rasterizer(Surface& target, const Surface* texture, const PixelState& state);
+
+  void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+  // Draws the two triangles at once when they tile an axis-aligned rectangle with axis-aligned
+  // texture coordinates and one colour; returns false, drawing nothing, otherwise. The pixels
+  // are exactly those the two DrawTriangle calls would give.
+  bool DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2, const ScreenVertex& b0,
+                     const ScreenVertex& b1, const ScreenVertex& b2);
+
+ private:
+  struct Vertex;
+  struct Span;
+  bool Prepare(const ScreenVertex& in, Vertex& out) const;
+  void FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite);
+
+  Surface& target_;
+  const uint32_t* texels_;
+  int32_t texWidth_, texHeight_;
+  PixelState state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/device/Device.h"
+
+namespace platform {
+
+Surface::Surface(uint32_t width, uint32_t height, PixelFormat format)
+    : width_(width), height_(height), format_(format), pixels_(static_cast<size_t>(width) * height, 0u) {}
+
+Surface::LockedRect Surface::LockRect() {
+  return {reinterpret_cast<uint8_t*>(pixels_.data()), static_cast<int32_t>(width_ * sizeof(uint32_t))};
+}
+
+Surface::Description Texture::GetLevelDesc(uint32_t level) const {
+  if (level != 0) return {PixelFormat::Unknown, 0, 0};
+  return level0_.GetDesc();
+}
+
+Surface* Texture::GetSurfaceLevel(uint32_t level) { return level == 0 ? &level0_ : nullptr; }
+
+}  // namespace platform
