@@ -15,6 +15,7 @@ namespace platform::sound {
 using Handle = uint32_t;
 
 inline constexpr uint32_t kLibraryVersion = 0x00080001;  // 1.8
+inline constexpr uint32_t kSampleLoop = 4;                // plays of the sample loop unless told otherwise
 inline constexpr uint32_t kSampleOverPosition = 0x20000;  // a play when all are busy takes over the oldest
 inline constexpr uint32_t kMusicLoop = 4;
 inline constexpr int32_t kKeepVolume = -1, kKeepRate = -1, kKeepLoop = -1, kKeepPan = -101;
@@ -22,36 +23,60 @@ inline constexpr int kDefaultDevice = -1;
 inline constexpr uint32_t kOutputRate = 44100;
 
 uint32_t LibraryVersion();
+// Opens the output through the backend (the mixer always runs at kOutputRate, whatever `rate`
+// asks). False when it is open already or the backend has no output; without output every
+// call still works and nothing is heard.
 bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window);
+// The output runs from OpenOutput on; true while it is open.
 bool StartOutput();
+// Ogg Vorbis, decoded whole. maxPlaybacks: simultaneous plays (1 to 65535); flags:
+// kSampleLoop, kSampleOverPosition. 0 when the file does not load (see LastError).
 Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags);
+// A tracker module; flags: kMusicLoop. 0 when the file does not load (see LastError).
 Handle LoadMusic(const std::string& path, uint32_t flags);
+// Plays the music from `position` (order in the low 16 bits, row in the high 16); the flags
+// replace those of LoadMusic. The music handle is also its channel.
 bool PlayMusic(Handle music, uint32_t position, uint32_t flags, bool reset);
-// One playback with the sample's defaults; returns the playback channel or 0.
+// One playback with the sample's defaults (its own rate, volume 100, centre); returns the
+// playback channel or 0.
 Handle PlaySample(Handle sample);
-// One playback at `rate` Hz; kKeepVolume, kKeepPan and kKeepLoop keep the sample's own.
+// One playback from source frame `start` at `rate` Hz; kKeepRate, kKeepVolume, kKeepPan and
+// kKeepLoop keep the sample's own. Volume 0 to 100, pan -100 (left) to 100 (right).
 Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume, int32_t pan, int32_t loop);
-// Global levels 0 to 100; -1 leaves one unchanged.
+// Global levels 0 to 100, linear in amplitude; -1 leaves one unchanged. There are no streams,
+// so `stream` is only recorded.
 bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream);
+// A paused channel renders nothing; its position and any volume slide hold until it resumes.
 bool PauseChannel(Handle channel);
 bool ResumeChannel(Handle channel);
-// Moves the channel's volume (0 to 100) to `volume` over `milliseconds`; kKeepRate and
-// kKeepPan leave rate and pan as they are. A newer slide replaces the one under way.
+// Moves the channel's own volume (0 to 100, 100 at the start) to `volume` over `milliseconds`
+// of played output, linearly; the global volume applies on top. A newer slide replaces the
+// one under way, starting from where that one got to. Only the volume slides: `rate` and
+// `pan` are recorded and otherwise left alone (the game passes kKeepRate and kKeepPan).
 bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds);
 bool FreeSample(Handle sample);
 bool FreeMusic(Handle music);
+// Closes the output and frees every sample and music.
 void CloseOutput();
 
-// Every call above, in order, for the scripted runner's state dump: the call's name and its
-// arguments by name (handles as numbers).
+// Why the last LoadSample or LoadMusic returned 0.
+const std::string& LastError();
+
+// Every call above while recording is on (it is off at start), in order, for the scripted
+// runner's state dump: the call's name and its arguments by name, handles as numbers; the
+// load calls add the "handle" they returned and LibraryVersion the "version". A handle given
+// a name adds a "name" argument after it, in every later call and in its own load call.
 struct RecordedCall {
   std::string call;
   std::vector<std::pair<std::string, std::string>> args;  // values already JSON-encoded
 };
 const std::vector<RecordedCall>& RecordedCalls();
 void SetRecording(bool on);
+// Names a handle for the record ("jump", "music", ...); handle 0 is never named.
+void NameHandle(Handle handle, const std::string& name);
 
-// For tests: the version the library reports, and resetting it to a fresh state.
+// For tests: the version the library reports, and resetting it to a fresh state (output
+// closed, nothing loaded, version 1.8, the record empty and off).
 void OverrideVersionForTesting(uint32_t version);
 void ResetForTesting();
 

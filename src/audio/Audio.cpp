@@ -1,0 +1,74 @@
+#include "audio/Audio.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/os/System.h"
+
+namespace audio {
+
+namespace sound = platform::sound;
+
+sound::Handle jumpSample = 0;
+sound::Handle getSample = 0;
+sound::Handle buttonSample = 0;
+
+namespace {
+
+constexpr uint32_t kEffectPlaybacks = 3;
+
+// Set when the library is of another version: from then on the game leaves it alone.
+bool libraryRejected = false;
+
+sound::Handle LoadEffect(const char* path, const char* name) {
+  const sound::Handle sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
+  if (sample == 0) {
+    std::fprintf(stderr, "velmora: sound not loaded: %s (%s)\n", path, sound::LastError().c_str());
+  }
+  sound::NameHandle(sample, name);
+  return sample;
+}
+
+}  // namespace
+
+platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChannel) {
+  libraryRejected = false;
+  if (sound::LibraryVersion() != sound::kLibraryVersion) {
+    platform::ShowMessageBox(0, "Incorrect BASS.DLL", "BASS version 1.8 was not loaded");
+    libraryRejected = true;
+    jumpSample = getSample = buttonSample = musicChannel = 0;
+    return platform::kFail;
+  }
+  sound::OpenOutput(sound::kDefaultDevice, sound::kOutputRate, 0, window);
+  sound::StartOutput();
+
+  jumpSample = LoadEffect("data/sounds/jump.ogg", "jump");
+  getSample = LoadEffect("data/sounds/get.ogg", "get");
+  buttonSample = LoadEffect("data/sounds/button.ogg", "button");
+
+  const char* musicPath = "data/music/game.mod";
+  musicChannel = sound::LoadMusic(musicPath, sound::kMusicLoop);
+  if (musicChannel == 0) {
+    std::fprintf(stderr, "velmora: music not loaded: %s (%s)\n", musicPath, sound::LastError().c_str());
+  }
+  sound::NameHandle(musicChannel, "music");
+  sound::PlayMusic(musicChannel, 0, sound::kMusicLoop, true);
+  return platform::kOk;
+}
+
+void FreeAudio(sound::Handle& musicChannel) {
+  if (libraryRejected) return;
+  sound::FreeSample(jumpSample);
+  sound::FreeSample(getSample);
+  sound::FreeSample(buttonSample);
+  sound::FreeMusic(musicChannel);
+  sound::CloseOutput();
+  jumpSample = getSample = buttonSample = musicChannel = 0;
+}
+
+void ApplyVolumes(uint8_t musicStep, uint8_t soundStep) {
+  if (libraryRejected) return;
+  sound::SetGlobalVolumes(musicStep * 25, soundStep * 25, -1);
+}
+
+}  // namespace audio

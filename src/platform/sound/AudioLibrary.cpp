@@ -1,0 +1,183 @@
+#include "platform/sound/AudioLibrary.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <map>
+#include <utility>
+
+#include "platform/sound/CallRecord.h"
+#include "platform/sound/Decoders.h"
+#include "platform/sound/Mixer.h"
+
+namespace platform::sound {
+namespace {
+
+struct Library {
+  Mixer mixer;
+  bool outputOpen = false;
+  uint32_t version = kLibraryVersion;
+  std::string lastError;
+  CallRecord record;
+};
+
+// Never destroyed: the backend's audio thread may still be rendering while the process exits.
+Library& Lib() {
+  static Library* library = new Library;
+  return *library;
+}
+
+// Holds the backend's audio lock while the mixer changes, so the audio thread never sees it
+// half-changed. Without output there is no audio thread and nothing to lock.
+class MixerAccess {
+ public:
+  MixerAccess() : locked_(Lib().outputOpen) {
+    if (locked_) CurrentBackend().LockAudio();
+  }
+  ~MixerAccess() {
+    if (locked_) CurrentBackend().UnlockAudio();
+  }
+  MixerAccess(const MixerAccess&) = delete;
+  MixerAccess& operator=(const MixerAccess&) = delete;
+  Mixer& operator*() { return Lib().mixer; }
+  Mixer* operator->() { return &Lib().mixer; }
+
+ private:
+  bool locked_;
+};
+
+CallRecord& Record() { return Lib().record; }
+
+}  // namespace
+
+uint32_t LibraryVersion() {
+  const uint32_t version = Lib().version;
+  Record().Add("LibraryVersion", {{"version", Json(version)}});
+  return version;
+}
+
+bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
+  Record().Add("OpenOutput", {{"device", Json(device)}, {"rate", Json(rate)}, {"flags", Json(flags)},
+                              {"window", Json(window)}});
+  Library& lib = Lib();
+  if (lib.outputOpen) return false;
+  lib.outputOpen = CurrentBackend().OpenAudio([](float* out, uint32_t frames) { Lib().mixer.Render(out, frames); });
+  return lib.outputOpen;
+}
+
+bool StartOutput() {
+  Record().Add("StartOutput", {});
+  return Lib().outputOpen;
+}
+
+Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags) {
+  Library& lib = Lib();
+  Handle handle = 0;
+  if (auto data = DecodeVorbisFile(path, lib.lastError)) {  // decoded before taking the lock
+    MixerAccess mixer;
+    handle = mixer->AddSample(std::move(*data), maxPlaybacks, flags);
+  }
+  Record().Add("LoadSample", {{"path", Json(path)}, {"maxPlaybacks", Json(maxPlaybacks)}, {"flags", Json(flags)},
+                              {"handle", Json(handle)}});
+  return handle;
+}
+
+Handle LoadMusic(const std::string& path, uint32_t flags) {
+  Library& lib = Lib();
+  Handle handle = 0;
+  if (auto module = LoadModuleFile(path, lib.lastError)) {
+    MixerAccess mixer;
+    handle = mixer->AddMusic(std::move(module), flags);
+  }
+  Record().Add("LoadMusic", {{"path", Json(path)}, {"flags", Json(flags)}, {"handle", Json(handle)}});
+  return handle;
+}
+
+bool PlayMusic(Handle music, uint32_t position, uint32_t flags, bool reset) {
+  Record().Add("PlayMusic", {{"music", Json(music)}, {"position", Json(position)}, {"flags", Json(flags)},
+                             {"reset", Json(reset)}});
+  MixerAccess mixer;
+  return mixer->PlayMusic(music, position, flags, reset);
+}
+
+Handle PlaySample(Handle sample) {
+  Record().Add("PlaySample", {{"sample", Json(sample)}});
+  MixerAccess mixer;
+  return mixer->Play(sample, PlayRequest{});
+}
+
+Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume, int32_t pan, int32_t loop) {
+  Record().Add("PlaySampleAt", {{"sample", Json(sample)}, {"start", Json(start)}, {"rate", Json(rate)},
+                                {"volume", Json(volume)}, {"pan", Json(pan)}, {"loop", Json(loop)}});
+  MixerAccess mixer;
+  return mixer->Play(sample, PlayRequest{start, rate, volume, pan, loop});
+}
+
+bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream) {
+  Record().Add("SetGlobalVolumes", {{"music", Json(music)}, {"sample", Json(sample)}, {"stream", Json(stream)}});
+  MixerAccess mixer;
+  mixer->SetGlobalVolumes(music, sample);
+  return true;
+}
+
+bool PauseChannel(Handle channel) {
+  Record().Add("PauseChannel", {{"channel", Json(channel)}});
+  MixerAccess mixer;
+  return mixer->Pause(channel);
+}
+
+bool ResumeChannel(Handle channel) {
+  Record().Add("ResumeChannel", {{"channel", Json(channel)}});
+  MixerAccess mixer;
+  return mixer->Resume(channel);
+}
+
+bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds) {
+  Record().Add("SlideChannel", {{"channel", Json(channel)}, {"rate", Json(rate)}, {"volume", Json(volume)},
+                                {"pan", Json(pan)}, {"ms", Json(milliseconds)}});
+  MixerAccess mixer;
+  return mixer->Slide(channel, volume, milliseconds);
+}
+
+bool FreeSample(Handle sample) {
+  Record().Add("FreeSample", {{"sample", Json(sample)}});
+  MixerAccess mixer;
+  return mixer->RemoveSample(sample);
+}
+
+bool FreeMusic(Handle music) {
+  Record().Add("FreeMusic", {{"music", Json(music)}});
+  MixerAccess mixer;
+  return mixer->RemoveMusic(music);
+}
+
+void CloseOutput() {
+  Record().Add("CloseOutput", {});
+  Library& lib = Lib();
+  if (lib.outputOpen) {
+    CurrentBackend().CloseAudio();  // after this the audio thread no longer touches the mixer
+    lib.outputOpen = false;
+  }
+  lib.mixer.Clear();
+  lib.record.ForgetNames();
+}
+
+const std::string& LastError() { return Lib().lastError; }
+
+const std::vector<RecordedCall>& RecordedCalls() { return Record().Calls(); }
+void SetRecording(bool on) { Record().SetOn(on); }
+void NameHandle(Handle handle, const std::string& name) { Record().Name(handle, name); }
+
+void OverrideVersionForTesting(uint32_t version) { Lib().version = version; }
+
+void ResetForTesting() {
+  Library& lib = Lib();
+  if (lib.outputOpen) {
+    CurrentBackend().CloseAudio();
+    lib.outputOpen = false;
+  }
+  lib.mixer.Clear();
+  lib.version = kLibraryVersion;
+  lib.lastError.clear();
+  lib.record = CallRecord{};
+}
+
+}  // namespace platform::sound

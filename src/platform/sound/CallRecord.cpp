@@ -1,0 +1,63 @@
+#include "platform/sound/CallRecord.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform::sound {
+
+std::string Json(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+bool CallRecord::HoldsHandle(const std::string& key) {
+  return key == "sample" || key == "music" || key == "channel" || key == "handle";
+}
+
+void CallRecord::Add(const std::string& call, Args args) {
+  if (!on_) return;
+  RecordedCall recorded{call, {}};
+  bool named = false;
+  for (auto& arg : args) {
+    const auto name = HoldsHandle(arg.first) ? names_.find(arg.second) : names_.end();
+    recorded.args.push_back(std::move(arg));
+    if (!named && name != names_.end()) {
+      recorded.args.emplace_back("name", name->second);
+      named = true;
+    }
+  }
+  calls_.push_back(std::move(recorded));
+}
+
+void CallRecord::Name(Handle handle, const std::string& name) {
+  if (handle == 0) return;
+  const std::string key = Json(handle);
+  names_[key] = Json(name);
+  for (auto call = calls_.rbegin(); call != calls_.rend(); ++call) {
+    auto& args = call->args;
+    const auto returned = std::find(args.begin(), args.end(), std::pair<std::string, std::string>("handle", key));
+    if (returned == args.end()) continue;
+    const bool hasName = std::any_of(args.begin(), args.end(), [](const auto& a) { return a.first == "name"; });
+    if (!hasName) args.insert(returned + 1, {"name", Json(name)});
+    return;
+  }
+}
+
+}  // namespace platform::sound

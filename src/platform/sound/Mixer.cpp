@@ -1,0 +1,298 @@
+#include "platform/sound/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <libopenmpt/libopenmpt.hpp>
+
+namespace platform::sound {
+namespace {
+
+constexpr uint32_t kMusicChunkFrames = 512;
+constexpr uint32_t kMaxPlaybacks = 65535;
+
+float Clamp(int32_t value, int32_t low, int32_t high) {
+  return static_cast<float>(std::clamp(value, low, high));
+}
+
+}  // namespace
+
+float ChannelVolume::Current() const {
+  if (done_ >= total_) return to_;
+  const double progress = static_cast<double>(done_) / static_cast<double>(total_);
+  return from_ + (to_ - from_) * static_cast<float>(progress);
+}
+
+void ChannelVolume::Set(float volume) {
+  from_ = to_ = volume;
+  total_ = done_ = 0;
+}
+
+void ChannelVolume::SlideTo(float target, uint64_t frames) {
+  if (frames == 0) {
+    Set(target);
+    return;
+  }
+  from_ = Current();  // a newer slide starts from wherever the one under way has got to
+  to_ = target;
+  total_ = frames;
+  done_ = 0;
+}
+
+float ChannelVolume::Next() {
+  const float volume = Current();
+  if (done_ < total_) ++done_;
+  return volume;
+}
+
+struct Mixer::Playback {
+  Handle id = 0;  // 0: the slot is free
+  Channel channel;
+  double position = 0, step = 1;  // in source frames
+  float leftGain = 1, rightGain = 1;
+  bool loop = false;
+  uint64_t framesPlayed = 0;  // output frames rendered, to find the one that has played longest
+  uint64_t order = 0;         // start order, breaking ties between equally long ones
+};
+
+struct Mixer::Sample {
+  Handle id = 0;
+  SampleData data;
+  uint32_t flags = 0;
+  std::vector<Playback> slots;
+};
+
+struct Mixer::Music {
+  Handle id = 0;
+  std::unique_ptr<openmpt::module> module;
+  Channel channel;
+  bool playing = false;
+};
+
+Mixer::Mixer() : scratch_(2 * kMusicChunkFrames) {}
+Mixer::~Mixer() = default;
+
+Handle Mixer::AddSample(SampleData data, uint32_t maxPlaybacks, uint32_t flags) {
+  auto sample = std::make_unique<Sample>();
+  sample->id = NewHandle();
+  sample->data = std::move(data);
+  sample->flags = flags;
+  sample->slots.resize(std::clamp<uint32_t>(maxPlaybacks, 1, kMaxPlaybacks));
+  samples_.push_back(std::move(sample));
+  return samples_.back()->id;
+}
+
+bool Mixer::RemoveSample(Handle sample) {
+  auto it = std::find_if(samples_.begin(), samples_.end(), [&](const auto& s) { return s->id == sample; });
+  if (sample == 0 || it == samples_.end()) return false;
+  samples_.erase(it);
+  return true;
+}
+
+Handle Mixer::Play(Handle sampleHandle, const PlayRequest& request) {
+  Sample* sample = FindSample(sampleHandle);
+  if (!sample) return 0;
+  auto& slots = sample->slots;
+  auto slot = std::find_if(slots.begin(), slots.end(), [](const Playback& p) { return p.id == 0; });
+  if (slot == slots.end()) {
+    if (!(sample->flags & kSampleOverPosition)) return 0;
+    slot = std::max_element(slots.begin(), slots.end(), [](const Playback& a, const Playback& b) {
+      return a.framesPlayed != b.framesPlayed ? a.framesPlayed < b.framesPlayed : a.order > b.order;
+    });
+  }
+  *slot = Playback{};
+  slot->id = NewHandle();
+  slot->order = playsStarted_++;
+  slot->position = request.start;
+  const uint32_t rate = request.rate > 0 ? static_cast<uint32_t>(request.rate) : sample->data.rate;
+  slot->step = static_cast<double>(rate) / kOutputRate;
+  slot->channel.volume.Set(request.volume == kKeepVolume ? 100.0f : Clamp(request.volume, 0, 100));
+  const float pan = request.pan == kKeepPan ? 0.0f : Clamp(request.pan, -100, 100);
+  slot->leftGain = pan > 0 ? (100 - pan) / 100 : 1;
+  slot->rightGain = pan < 0 ? (100 + pan) / 100 : 1;
+  slot->loop = request.loop == kKeepLoop ? (sample->flags & kSampleLoop) != 0 : request.loop != 0;
+  return slot->id;
+}
+
+Handle Mixer::AddMusic(std::unique_ptr<openmpt::module> module, uint32_t flags) {
+  if (!module) return 0;
+  auto music = std::make_unique<Music>();
+  music->id = NewHandle();
+  music->module = std::move(module);
+  music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
+  musics_.push_back(std::move(music));
+  return musics_.back()->id;
+}
+
+bool Mixer::RemoveMusic(Handle music) {
+  auto it = std::find_if(musics_.begin(), musics_.end(), [&](const auto& m) { return m->id == music; });
+  if (music == 0 || it == musics_.end()) return false;
+  musics_.erase(it);
+  return true;
+}
+
+bool Mixer::PlayMusic(Handle musicHandle, uint32_t position, uint32_t flags, bool reset) {
+  (void)reset;
+  Music* music = FindMusic(musicHandle);
+  if (!music) return false;
+  music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
+  music->module->set_position_order_row(static_cast<int32_t>(position & 0xFFFF), static_cast<int32_t>(position >> 16));
+  music->playing = true;
+  music->channel.paused = false;
+  return true;
+}
+
+void Mixer::SetGlobalVolumes(int32_t music, int32_t sample) {
+  if (music >= 0) musicGain_ = Clamp(music, 0, 100) / 100;
+  if (sample >= 0) sampleGain_ = Clamp(sample, 0, 100) / 100;
+}
+
+bool Mixer::Pause(Handle channel) {
+  Channel* found = FindChannel(channel);
+  if (!found || found->paused) return false;
+  found->paused = true;
+  return true;
+}
+
+bool Mixer::Resume(Handle channel) {
+  Channel* found = FindChannel(channel);
+  if (!found || !found->paused) return false;
+  found->paused = false;
+  return true;
+}
+
+bool Mixer::Slide(Handle channel, int32_t volume, uint32_t milliseconds) {
+  Channel* found = FindChannel(channel);
+  if (!found) return false;
+  if (volume == kKeepVolume) return true;
+  const uint64_t frames = static_cast<uint64_t>(milliseconds) * kOutputRate / 1000;
+  found->volume.SlideTo(Clamp(volume, 0, 100), frames);
+  return true;
+}
+
+bool Mixer::IsActive(Handle channel) const { return FindChannel(channel) != nullptr; }
+
+float Mixer::ChannelVolumeNow(Handle channel) const {
+  const Channel* found = FindChannel(channel);
+  return found ? found->volume.Current() : -1.0f;
+}
+
+void Mixer::Clear() {
+  samples_.clear();
+  musics_.clear();
+  lastHandle_ = 0;
+  playsStarted_ = 0;
+  musicGain_ = sampleGain_ = 1;
+}
+
+void Mixer::Render(float* out, uint32_t frames) {
+  std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
+  for (auto& music : musics_) {
+    if (music->playing && !music->channel.paused) MixMusic(*music, out, frames);
+  }
+  for (auto& sample : samples_) {
+    for (auto& playback : sample->slots) {
+      if (playback.id != 0 && !playback.channel.paused) MixPlayback(*sample, playback, out, frames);
+    }
+  }
+  for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
+  uint32_t done = 0;
+  while (done < frames) {
+    const uint32_t wanted = std::min(kMusicChunkFrames, frames - done);
+    size_t got = 0;
+    try {
+      got = music.module->read_interleaved_stereo(kOutputRate, wanted, scratch_.data());
+    } catch (...) {
+      got = 0;  // a player fault ends the music rather than the program
+    }
+    for (size_t k = 0; k < got; ++k) {
+      const float gain = music.channel.volume.Next() * 0.01f * musicGain_;
+      out[2 * (done + k)] += scratch_[2 * k] * gain;
+      out[2 * (done + k) + 1] += scratch_[2 * k + 1] * gain;
+    }
+    done += static_cast<uint32_t>(got);
+    if (got < wanted) {
+      music.playing = false;  // reached its end without looping
+      return;
+    }
+  }
+}
+
+void Mixer::MixPlayback(const Sample& sample, Playback& playback, float* out, uint32_t frames) {
+  const float* data = sample.data.frames.data();
+  const uint32_t length = sample.data.FrameCount();
+  const double end = length;
+  for (uint32_t i = 0; i < frames; ++i) {
+    if (playback.position >= end) {
+      if (!playback.loop || length == 0) {
+        playback.id = 0;
+        return;
+      }
+      playback.position = std::fmod(playback.position, end);
+    }
+    const auto index = static_cast<uint32_t>(playback.position);
+    const auto fraction = static_cast<float>(playback.position - index);
+    const uint32_t next = index + 1 < length ? index + 1 : (playback.loop ? 0 : index);
+    const float left = data[2 * index] + (data[2 * next] - data[2 * index]) * fraction;
+    const float right = data[2 * index + 1] + (data[2 * next + 1] - data[2 * index + 1]) * fraction;
+    const float gain = playback.channel.volume.Next() * 0.01f * sampleGain_;
+    out[2 * i] += left * gain * playback.leftGain;
+    out[2 * i + 1] += right * gain * playback.rightGain;
+    playback.position += playback.step;
+    ++playback.framesPlayed;
+  }
+}
+
+Handle Mixer::NewHandle() {
+  do {
+    ++lastHandle_;  // unsigned: wraps, and 0 and live handles are skipped
+  } while (lastHandle_ == 0 || InUse(lastHandle_));
+  return lastHandle_;
+}
+
+bool Mixer::InUse(Handle handle) const {
+  for (const auto& sample : samples_) {
+    if (sample->id == handle) return true;
+    for (const auto& playback : sample->slots) {
+      if (playback.id == handle) return true;
+    }
+  }
+  return std::any_of(musics_.begin(), musics_.end(), [&](const auto& m) { return m->id == handle; });
+}
+
+Mixer::Sample* Mixer::FindSample(Handle sample) {
+  if (sample == 0) return nullptr;
+  for (auto& s : samples_) {
+    if (s->id == sample) return s.get();
+  }
+  return nullptr;
+}
+
+Mixer::Music* Mixer::FindMusic(Handle music) {
+  if (music == 0) return nullptr;
+  for (auto& m : musics_) {
+    if (m->id == music) return m.get();
+  }
+  return nullptr;
+}
+
+const Mixer::Channel* Mixer::FindChannel(Handle channel) const {
+  if (channel == 0) return nullptr;
+  for (const auto& music : musics_) {
+    if (music->id == channel) return music->playing ? &music->channel : nullptr;
+  }
+  for (const auto& sample : samples_) {
+    for (const auto& playback : sample->slots) {
+      if (playback.id == channel) return &playback.channel;
+    }
+  }
+  return nullptr;
+}
+
+Mixer::Channel* Mixer::FindChannel(Handle channel) {
+  return const_cast<Channel*>(static_cast<const Mixer*>(this)->FindChannel(channel));
+}
+
+}  // namespace platform::sound

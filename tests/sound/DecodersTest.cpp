@@ -1,0 +1,75 @@
+#include "platform/sound/Decoders.h"
+
+#include <gtest/gtest.h>
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include "sound/Signal.h"
+#include "support/TestSupport.h"
+
+namespace platform::sound {
+namespace {
+
+std::string Fixture(const std::string& name) { return (test::SourceDir() / "tests/fixtures/audio" / name).string(); }
+
+double Frequency(const test::Frames& frames, int channel, uint32_t rate) {
+  return test::ZeroCrossings(frames, channel) / 2.0 / (static_cast<double>(test::FrameCount(frames)) / rate);
+}
+
+TEST(DecodersTest, MonoGoesToBothSidesAtItsOwnRate) {
+  std::string error;
+  const auto sample = DecodeVorbisFile(Fixture("sine441_mono_11025.ogg"), error);
+  ASSERT_TRUE(sample) << error;
+  EXPECT_EQ(sample->rate, 11025u);
+  EXPECT_NEAR(sample->FrameCount(), 5512, 2);
+  for (size_t i = 0; i < sample->FrameCount(); ++i) ASSERT_EQ(sample->frames[2 * i], sample->frames[2 * i + 1]);
+  EXPECT_NEAR(Frequency(sample->frames, 0, sample->rate), 441, 5);
+  EXPECT_GT(test::Peak(sample->frames), 0.5f);
+}
+
+TEST(DecodersTest, MoreThanTwoChannelsKeepFrontLeftAndFrontRight) {
+  // In Vorbis order the three channels are left (441 Hz), centre (1764 Hz), right (882 Hz).
+  std::string error;
+  const auto sample = DecodeVorbisFile(Fixture("tones_3ch_22050.ogg"), error);
+  ASSERT_TRUE(sample) << error;
+  EXPECT_EQ(sample->rate, 22050u);
+  EXPECT_NEAR(Frequency(sample->frames, 0, sample->rate), 441, 8);
+  EXPECT_NEAR(Frequency(sample->frames, 1, sample->rate), 882, 12);
+}
+
+TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
+  test::TempDir dir;
+  test::WriteFile(dir / "text.ogg", "not a sound at all");
+  test::WriteFile(dir / "empty.mod", "");
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case samples[] = {{(dir / "missing.ogg").string(), "No such file"},
+                          {(dir / "text.ogg").string(), "not an Ogg Vorbis file"},
+                          {Fixture("tiny.mod"), "not an Ogg Vorbis file"},
+                          {dir.Path().string(), "not an Ogg Vorbis file"}};
+  for (const auto& c : samples) {
+    std::string error;
+    EXPECT_FALSE(DecodeVorbisFile(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+  const Case modules[] = {{(dir / "missing.mod").string(), "No such file"},
+                          {(dir / "empty.mod").string(), "not a module"},
+                          {(dir / "text.ogg").string(), "not a module"}};
+  for (const auto& c : modules) {
+    std::string error;
+    EXPECT_FALSE(LoadModuleFile(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+}
+
+TEST(DecodersTest, TheTinyModuleLastsOnePassOfEightRows) {
+  std::string error;
+  const auto module = LoadModuleFile(Fixture("tiny.mod"), error);
+  ASSERT_TRUE(module) << error;
+  EXPECT_NEAR(module->get_duration_seconds(), 0.48, 1e-3);
+}
+
+}  // namespace
+}  // namespace platform::sound
