@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "gfx/DAnimation.h"
@@ -17,6 +18,7 @@ struct SheetCase {
   const char* label;
   const char* framesInRow;  // nullptr: key absent
   std::vector<std::pair<uint32_t, uint32_t>> starts;
+  friend void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class FrameCutting : public testing::TestWithParam<SheetCase> {};
@@ -68,6 +70,7 @@ struct AdvanceCase {
   const char* period;  // nullptr: "IFPS" absent
   const char* cyclic;
   std::vector<Step> steps;  // after Start
+  friend void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class Advance : public testing::TestWithParam<AdvanceCase> {};

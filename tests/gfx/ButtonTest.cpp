@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "audio/Audio.h"
 #include "gfx/GUIButton.h"
 #include "gfx/GfxTestSupport.h"
+#include "platform/sound/AudioLibrary.h"
 
 namespace {
 
@@ -63,6 +67,34 @@ TEST_F(Button, HoverEdgesAreStrict) {
     button.UpdateHover(p.x, p.y);
     EXPECT_EQ(button.hovered, p.inside) << p.x << "," << p.y;
   }
+}
+
+// How many times the button sample was played since recording started.
+long ButtonSoundsPlayed() {
+  const std::string handle = std::to_string(audio::buttonSample);
+  const auto& calls = platform::sound::RecordedCalls();
+  return std::count_if(calls.begin(), calls.end(), [&](const platform::sound::RecordedCall& c) {
+    return c.call == "PlaySample" && std::find(c.args.begin(), c.args.end(), std::pair<std::string, std::string>(
+                                                                                 "sample", handle)) != c.args.end();
+  });
+}
+
+TEST_F(Button, SoundPlaysOncePerEntry) {
+  Load({{"DestX", "100"}, {"DestY", "200"}});
+  platform::sound::ResetForTesting();
+  platform::sound::SetRecording(true);
+  const platform::sound::Handle saved = audio::buttonSample;
+  audio::buttonSample = 0x5A5A;  // stands for a loaded sample; playing an unknown handle does nothing
+  struct {
+    uint16_t x, y;
+    long played;
+  } const moves[] = {{10, 10, 0}, {120, 220, 1}, {121, 221, 1}, {150, 230, 1}, {100, 220, 1}, {110, 210, 2}, {110, 211, 2}};
+  for (const auto& m : moves) {
+    button.UpdateHover(m.x, m.y);
+    EXPECT_EQ(ButtonSoundsPlayed(), m.played) << m.x << "," << m.y;
+  }
+  audio::buttonSample = saved;
+  platform::sound::ResetForTesting();
 }
 
 TEST_F(Button, ClickCountsOnlyWhileHoveredAndLastsUntilThePointerLeaves) {

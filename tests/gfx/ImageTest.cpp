@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "gfx/DImage.h"
 #include "gfx/DSprite.h"
 #include "gfx/GfxTestSupport.h"
@@ -67,6 +69,7 @@ struct TextureCase {
   bool pow2;
   platform::Rect rect;
   uint32_t expectWidth, expectHeight;
+  friend void PrintTo(const TextureCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CreateTextureFromRect : public testing::TestWithParam<TextureCase> {};
@@ -110,6 +113,7 @@ struct BadImageCase {
   const char* label;
   bool writeGarbage;  // a file that exists but does not decode
   bool withFileName;  // false: the element has no "ImageFName"
+  friend void PrintTo(const BadImageCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class UnloadableImage : public testing::TestWithParam<BadImageCase> {};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <ostream>
 
 #include "gfx/DSprite.h"
 #include "gfx/GfxTestSupport.h"
@@ -27,6 +27,7 @@ struct CornerCase {
   const char* angle;
   const char* scaleX;
   Corner expected[4];  // top-left, top-right, bottom-right, bottom-left
+  friend void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class SpriteCorners : public testing::TestWithParam<CornerCase> {};
