@@ -1,6 +1,5 @@
 #include "props/PropertyReader.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -9,7 +8,8 @@ namespace props {
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Markups never begin or end inside a CR LF pair ("<" and ">" are neither), so translating the
 // markup text gives the same bytes as translating the whole stream the way text mode does.
@@ -25,14 +25,10 @@ void TranslateLineEnds(std::string& text) {
 
 // The next white-space separated word at or after `pos`, empty when none is left.
 std::string_view NextWord(std::string_view text, std::size_t& pos) {
-  const std::size_t start = text.find_first_not_of(kWhiteSpace, pos);
-  if (start == std::string_view::npos) {
-    pos = text.size();
-    return {};
-  }
-  const std::size_t end = std::min(text.find_first_of(kWhiteSpace, start), text.size());
-  pos = end;
-  return text.substr(start, end - start);
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  const std::size_t start = pos;
+  while (pos < text.size() && !IsSpace(text[pos])) ++pos;
+  return text.substr(start, pos - start);
 }
 
 // A value is written with one delimiter character on each side; they are dropped unexamined.
