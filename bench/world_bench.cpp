@@ -1,0 +1,142 @@
+// One step of the world's simulation with 20 gifts falling and 10 smiles in flight: the rabbit,
+// the spawn timer, every gift's fall and reach test, the fades, removal checks and the smiles.
+// The scene is put back every 24 frames (0.4 s) so it never thins out; nothing reaches the
+// rabbit, arrives or spawns within a cycle, so each Update does the same work.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "game/GameState.h"
+#include "game/GameWorld.h"
+#include "platform/device/Device.h"
+#include "platform/sound/AudioLibrary.h"
+#include "props/PropertyNode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGifts = 20, kSmiles = 10, kFramesPerCycle = 24;
+constexpr float kFrame = 1.0f / 60.0f;
+
+void WritePng(const fs::path& path, int width, int height, uint32_t argb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) throw std::runtime_error(SDL_GetError());
+  SDL_FillRect(s, nullptr, argb);
+  const int result = IMG_SavePNG(s, path.string().c_str());
+  SDL_FreeSurface(s);
+  if (result != 0) throw std::runtime_error("IMG_SavePNG failed");
+  // Dated back, like a file shipped with the game, so the decode cache trusts it.
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// A working folder holding data/images for the level, removed at the end.
+class LevelFolder {
+ public:
+  LevelFolder() {
+    std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    fs::create_directories(root_ / "data/images");
+    WritePng(root_ / "data/images/rabbit.png", 128, 64, 0xFF808080);
+    WritePng(root_ / "data/images/gift.png", 128, 64, 0xFFC08040);
+    WritePng(root_ / "data/images/smile.png", 32, 32, 0xFFFFFF00);
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  ~LevelFolder() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+ private:
+  fs::path root_, previous_;
+};
+
+props::PropertyNode* Add(props::PropertyNode& parent, const std::string& tag, const std::string& name,
+                         std::map<std::string, std::string> attributes) {
+  auto* node = new props::PropertyNode;
+  node->name = tag;
+  node->nameAttribute = name;
+  node->parent = &parent;
+  node->attributes = std::move(attributes);
+  parent.children.push_back(node);
+  return node;
+}
+
+void BuildLevel(props::PropertyNode& level) {
+  level.name = "Level";
+  Add(*Add(level, "Rabbit", "", {}), "DSprite", "Rabbit",
+      {{"ImageFName", "rabbit.png"}, {"Width", "64"}, {"NumFrames", "2"}, {"SourceFIR", "2"}, {"IFPS", "0.1"}});
+  for (int k = 1; k <= 8; ++k) {
+    Add(level, "Gift", "gift" + std::to_string(k),
+        {{"ImageFName", "gift.png"}, {"Width", "64"}, {"NumFrames", "2"}, {"SourceFIR", "2"}, {"IFPS", "0.1"},
+         {"IsCyclic", "1"}});
+  }
+  Add(level, "Smile", "smile1", {{"ImageFName", "smile.png"}});
+}
+
+// Gifts in the lanes the rabbit (lane 4) cannot reach, rows 0 to 3; smiles early in their flight.
+void PutBack(game::GameWorld& world) {
+  world.spawnTimer = 0.0f;
+  int i = 0;
+  for (auto& gift : world.gifts) {
+    static constexpr uint8_t kLanes[] = {0, 1, 2, 6, 7, 8, 9};
+    gift->lane = kLanes[i % 7];
+    gift->row = i % 4;
+    gift->rowTimer = 0.0f;
+    gift->alpha = 255;
+    ++i;
+  }
+  i = 0;
+  for (auto& smile : world.smiles) smile->flightTimer = 0.03f * static_cast<float>(i++);
+}
+
+void BM_WorldUpdate(benchmark::State& state) {
+  LevelFolder folder;
+  platform::sound::SetRecording(false);
+  props::PropertyNode level;
+  BuildLevel(level);
+  platform::Device device;
+  game::gameState.catchChain = 0;
+  game::GameWorld world(2024);
+  world.Load(&level, &device);
+  for (int i = 0; i < kGifts; ++i) {
+    auto gift = std::make_unique<game::Gift>();
+    gift->Load(0, 1.0f, level.FindChild("Gift", "gift" + std::to_string(i % 8 + 1)), &device);
+    gift->Start();
+    world.gifts.push_front(std::move(gift));
+  }
+  for (int i = 0; i < kSmiles; ++i) {
+    auto smile = std::make_unique<game::Smile>();
+    smile->Load(level.FindChild("Smile", "smile1"), &device);
+    smile->SetStart(static_cast<uint16_t>(64 * i + 24), 360);
+    world.smiles.push_front(std::move(smile));
+  }
+
+  for (auto _ : state) {
+    PutBack(world);
+    for (int frame = 0; frame < kFramesPerCycle; ++frame) world.Update(kFrame);
+    benchmark::DoNotOptimize(world.gifts.front()->destY);
+  }
+  if (world.gifts.size() != kGifts || world.smiles.size() != kSmiles || game::gameState.score != 0) {
+    state.SkipWithError("the scene changed during a cycle");
+  }
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerCycle * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  world.Release();
+}
+BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+// A loaded GameWorld on a small Level element, with generated images, in a temporary folder.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "game/GameState.h"
+#include "game/GameWorld.h"
+#include "game/PlayerRecord.h"
+#include "platform/device/Device.h"
+#include "props/PropertyNode.h"
+#include "support/TestSupport.h"
+
+namespace gametest {
+
+// Writes a width by height PNG of one ARGB colour.
+inline void WritePng(const std::filesystem::path& path, int width, int height, uint32_t argb) {
+  std::filesystem::create_directories(path.parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, argb);
+  ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+inline props::PropertyNode* AddNode(props::PropertyNode& parent, const std::string& tag, const std::string& name,
+                                    std::map<std::string, std::string> attributes = {}) {
+  auto* node = new props::PropertyNode;
+  node->name = tag;
+  node->nameAttribute = name;
+  node->parent = &parent;
+  node->attributes = std::move(attributes);
+  parent.children.push_back(node);
+  return node;
+}
+
+// The Level element the game's property file has: background, rabbit, eight gifts, a smile.
+// Gift k is drawn in its own colour so a picture of the scene shows which gift lies on top.
+inline void BuildLevel(props::PropertyNode& level, bool withGifts = true, bool withSmile = true) {
+  level.name = "Level";
+  AddNode(*AddNode(level, "GUIBPicture", "Background"), "GUIPicture", "part1", {{"ImageFName", "back.png"}});
+  AddNode(*AddNode(level, "Rabbit", ""), "DSprite", "Rabbit",
+          {{"ImageFName", "rabbit.png"}, {"Width", "64"}, {"NumFrames", "2"}, {"SourceFIR", "2"}, {"IFPS", "0.1"}});
+  for (int k = 1; withGifts && k <= 8; ++k) {
+    AddNode(level, "Gift", "gift" + std::to_string(k),
+            {{"ImageFName", "gift" + std::to_string(k) + ".png"}, {"NumFrames", "1"}, {"IFPS", "0.1"}, {"IsCyclic", "1"}});
+  }
+  if (withSmile) AddNode(level, "Smile", "smile1", {{"ImageFName", "smile.png"}});
+}
+
+inline uint32_t GiftColour(int k) { return 0xFF000000u | static_cast<uint32_t>(k * 30) << 16 | 0x40u; }
+
+inline void WriteImages(const std::filesystem::path& root) {
+  const auto images = root / "data" / "images";
+  WritePng(images / "back.png", 64, 48, 0xFF102030);
+  WritePng(images / "rabbit.png", 128, 64, 0xFF808080);
+  for (int k = 1; k <= 8; ++k) WritePng(images / ("gift" + std::to_string(k) + ".png"), 64, 64, GiftColour(k));
+  WritePng(images / "smile.png", 16, 16, 0xFFFFFF00);
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  WorldTest() {
+    game::gameState.catchChain = 0;
+    WriteImages(dir.Path());
+    BuildLevel(level);
+    world.Load(&level, &device);
+  }
+
+  // A gift of lane `lane` standing still at `y`: its row timer is where Fall puts that y.
+  game::Gift& PlaceGift(uint8_t lane, uint16_t y, const std::string& name = "gift1") {
+    auto gift = std::make_unique<game::Gift>();
+    gift->Load(lane, 1.0f, level.FindChild("Gift", name), &device);
+    gift->row = y / 64;
+    gift->rowOffset = y % 64;
+    gift->rowTimer = static_cast<float>(y % 64) / 64.0f;
+    world.gifts.push_front(std::move(gift));
+    return *world.gifts.front();
+  }
+
+  test::TempDir dir;
+  test::ScopedWorkingDir cwd{dir.Path()};
+  platform::Device device;
+  props::PropertyNode level;
+  game::GameWorld world{12345};
+};
+
+}  // namespace gametest
