@@ -1,0 +1,108 @@
+#include "app/OptionsDialog.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/GameState.h"
+#include "game/PlayerRecord.h"
+#include "platform/sound/AudioLibrary.h"
+
+namespace app {
+namespace {
+
+using platform::ControlKind;
+namespace style = platform::controlstyle;
+
+constexpr uint32_t kLabel = style::LeftText | style::CenterVertically | style::Group;
+constexpr uint32_t kGroup = style::CenterText;
+constexpr uint32_t kVolume = style::NoTicks | style::BothSides | style::TabStop;
+constexpr uint32_t kStatistic =
+    style::ReadOnly | style::CenterText | style::AutoHScroll | style::Border | style::TabStop;
+constexpr int32_t kNone = platform::kNoControlId;
+
+platform::DialogTemplate MakeTemplate() {
+  platform::DialogTemplate t;
+  t.caption = "Options";
+  t.width = 132;
+  t.height = 153;
+  t.fontFace = "MS Sans Serif";
+  t.fontPoints = 8;
+  namespace ds = platform::dialogstyle;
+  t.styles = ds::Popup | ds::Caption | ds::SystemMenu | ds::ModalFrame | ds::CenterOnOwner | ds::SetForeground |
+             ds::SetFont;
+  t.exStyles = platform::dialogexstyle::ToolWindow;
+  t.controls = {
+      {optionsid::Apply, ControlKind::DefPushButton, "Apply", 41, 132, 50, 14, style::TabStop},
+      {kNone, ControlKind::Static, "Best Score", 14, 41, 52, 12, kLabel},
+      {kNone, ControlKind::GroupBox, "[ Statistic ]", 7, 7, 118, 53, kGroup},
+      {kNone, ControlKind::Static, "Max Level", 14, 17, 52, 12, kLabel},
+      {kNone, ControlKind::Static, "Music Volume", 14, 77, 52, 12, kLabel},
+      {kNone, ControlKind::GroupBox, "[ Options ]", 7, 67, 118, 58, kGroup},
+      {kNone, ControlKind::Static, "Sound Volume", 14, 89, 52, 12, kLabel},
+      {optionsid::MusicVolume, ControlKind::Trackbar, "", 73, 77, 45, 12, kVolume},
+      {optionsid::SoundVolume, ControlKind::Trackbar, "", 73, 89, 45, 12, kVolume},
+      {optionsid::Fullscreen, ControlKind::CheckBox, "Fullscreen mode", 30, 106, 72, 12,
+       style::AutoCheck | style::CenterText | style::CenterVertically | style::TabStop},
+      {kNone, ControlKind::Static, "Max Gifts", 14, 29, 52, 12, kLabel},
+      {optionsid::MaxLevel, ControlKind::Edit, "", 73, 16, 45, 13, kStatistic},
+      {optionsid::MaxGifts, ControlKind::Edit, "", 73, 29, 45, 12, kStatistic},
+      {optionsid::BestScore, ControlKind::Edit, "", 73, 41, 45, 13, kStatistic},
+  };
+  return t;
+}
+
+std::string FormatInt(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%i", value);
+  return text;
+}
+
+void InitOptions(platform::Dialog& dialog) {
+  game::RaiseBestResults();
+  const game::PlayerRecord& record = game::playerRecord;
+  dialog.SetItemText(optionsid::MaxLevel, FormatInt(record.maxLevel));
+  dialog.SetItemText(optionsid::MaxGifts, FormatInt(record.maxGifts));
+  dialog.SetItemText(optionsid::BestScore, FormatInt(record.bestScore));
+  dialog.SetTrackbarRange(optionsid::MusicVolume, 1, 5);
+  dialog.SetTrackbarRange(optionsid::SoundVolume, 1, 5);
+  dialog.SetTrackbarPos(optionsid::MusicVolume, record.musicVolume + 1);
+  dialog.SetTrackbarPos(optionsid::SoundVolume, record.soundVolume + 1);
+  dialog.SetCheck(optionsid::Fullscreen, record.windowed == 0);
+}
+
+void ApplyOptions(const platform::Dialog& dialog) {
+  game::PlayerRecord& record = game::playerRecord;
+  record.musicVolume = static_cast<uint8_t>(dialog.GetTrackbarPos(optionsid::MusicVolume) - 1);
+  record.soundVolume = static_cast<uint8_t>(dialog.GetTrackbarPos(optionsid::SoundVolume) - 1);
+  platform::sound::SetGlobalVolumes(record.musicVolume * 25, record.soundVolume * 25, -1);
+  record.windowed = dialog.IsChecked(optionsid::Fullscreen) ? 0 : 1;
+}
+
+}  // namespace
+
+const platform::DialogTemplate& OptionsDialogTemplate() {
+  static const platform::DialogTemplate dialogTemplate = MakeTemplate();
+  return dialogTemplate;
+}
+
+platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
+                                          intptr_t) {
+  if (message == platform::Message::InitDialog) {
+    InitOptions(dialog);
+    return 0;  // the dialog chooses the focus itself
+  }
+  if (message != platform::Message::Command) return 0;
+  if (wParam == platform::command::Ok) {
+    ApplyOptions(dialog);
+    dialog.EndDialog(1);
+  } else if (wParam == platform::command::Cancel) {
+    dialog.EndDialog(2);
+  }
+  return 1;
+}
+
+int RunOptionsDialog(platform::WindowId owner) {
+  return static_cast<int>(platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc));
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The Options dialog (resource 152): the player's best results, the two volumes and the
+// full-screen wish, over the program-wide player record and game state.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/Dialog.h"
+
+namespace app {
+
+namespace optionsid {
+inline constexpr int32_t Dialog = 152;
+inline constexpr int32_t Apply = 1, Fullscreen = 1018, MusicVolume = 1032, SoundVolume = 1033, BestScore = 1034,
+                         MaxLevel = 1037, MaxGifts = 1038;
+}  // namespace optionsid
+
+const platform::DialogTemplate& OptionsDialogTemplate();
+
+// Reads and writes game::playerRecord (and reads game::gameState); Apply also sets the audio
+// library's global volumes.
+platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
+                                          intptr_t lParam);
+
+// Runs the dialog modally over `owner`: 1 after Apply, 2 after cancelling, -1 when it could not
+// be shown.
+int RunOptionsDialog(platform::WindowId owner);
+
+}  // namespace app

@@ -1,0 +1,239 @@
+#include "platform/os/Dialog.h"
+
+#include "platform/keyboard/Keyboard.h"
+
+namespace platform {
+namespace {
+constexpr uint8_t kKeypadEnter = 0x9C;
+}
+
+Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, DialogProcedure procedure)
+    : caption_(dialogTemplate.caption),
+      width_(HorizontalPixels(dialogTemplate.width, base)),
+      height_(VerticalPixels(dialogTemplate.height, base)),
+      base_(base),
+      procedure_(std::move(procedure)) {
+  controls_.reserve(dialogTemplate.controls.size());
+  for (const ControlTemplate& spec : dialogTemplate.controls) {
+    DialogControl control;
+    control.spec = spec;
+    control.rect = ControlRectInPixels(spec, base);
+    control.text = spec.text;
+    controls_.push_back(std::move(control));
+  }
+}
+
+void Dialog::Initialize(intptr_t initParam) {
+  Send(Message::InitDialog, 0, initParam);
+  if (focus_ < 0) MoveFocus(false);
+}
+
+MessageResult Dialog::Send(Message message, uintptr_t wParam, intptr_t lParam) {
+  return procedure_ ? procedure_(*this, message, wParam, lParam) : 0;
+}
+
+MessageResult Dialog::SendCommand(uintptr_t id) { return Send(Message::Command, id, 0); }
+
+DialogControl* Dialog::Find(int32_t id, ControlKind kind) {
+  for (DialogControl& control : controls_) {
+    bool kindMatches = control.spec.kind == kind || (kind == ControlKind::PushButton && control.IsPushButton());
+    if (control.spec.id == id && id != kNoControlId && kindMatches) return &control;
+  }
+  return nullptr;
+}
+
+const DialogControl* Dialog::Find(int32_t id, ControlKind kind) const {
+  return const_cast<Dialog*>(this)->Find(id, kind);
+}
+
+bool Dialog::SetItemText(int32_t id, const std::string& text) {
+  for (DialogControl& control : controls_) {
+    if (control.spec.id == id && id != kNoControlId && control.spec.kind != ControlKind::Trackbar) {
+      control.text = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Dialog::GetItemText(int32_t id) const {
+  for (const DialogControl& control : controls_) {
+    if (control.spec.id == id && id != kNoControlId) return control.text;
+  }
+  return {};
+}
+
+bool Dialog::SetTrackbarRange(int32_t id, int32_t minimum, int32_t maximum) {
+  DialogControl* control = Find(id, ControlKind::Trackbar);
+  if (control) trackbar::SetRange(*control, minimum, maximum);
+  return control != nullptr;
+}
+
+bool Dialog::SetTrackbarPos(int32_t id, int32_t position) {
+  DialogControl* control = Find(id, ControlKind::Trackbar);
+  if (control) trackbar::SetPosition(*control, position);
+  return control != nullptr;
+}
+
+int32_t Dialog::GetTrackbarPos(int32_t id) const {
+  const DialogControl* control = Find(id, ControlKind::Trackbar);
+  return control ? control->position : 0;
+}
+
+bool Dialog::SetCheck(int32_t id, bool checked) {
+  DialogControl* control = Find(id, ControlKind::CheckBox);
+  if (control) control->checked = checked;
+  return control != nullptr;
+}
+
+bool Dialog::IsChecked(int32_t id) const {
+  const DialogControl* control = Find(id, ControlKind::CheckBox);
+  return control && control->checked;
+}
+
+bool Dialog::SetFocus(int32_t id) {
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].spec.id == id && id != kNoControlId && controls_[i].Interactive()) {
+      focus_ = static_cast<int32_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Dialog::EndDialog(intptr_t result) {
+  ended_ = true;
+  result_ = result;
+}
+
+int32_t Dialog::FocusedId() const { return focus_ < 0 ? kNoControlId : controls_[focus_].spec.id; }
+
+DialogControl* Dialog::Focused() { return focus_ < 0 ? nullptr : &controls_[focus_]; }
+
+void Dialog::MoveFocus(bool backward) {
+  int32_t count = static_cast<int32_t>(controls_.size());
+  if (count == 0) return;
+  int32_t start = focus_ < 0 ? (backward ? 0 : count - 1) : focus_;
+  for (int32_t step = 1; step <= count; ++step) {
+    int32_t index = ((start + (backward ? -step : step)) % count + count) % count;
+    if (controls_[index].HasStyle(controlstyle::TabStop) && controls_[index].Interactive()) {
+      focus_ = index;
+      return;
+    }
+  }
+}
+
+uintptr_t Dialog::DefaultCommand() const {
+  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uintptr_t>(controls_[focus_].spec.id);
+  for (const DialogControl& control : controls_) {
+    if (control.spec.kind == ControlKind::DefPushButton && control.spec.id != kNoControlId) {
+      return static_cast<uintptr_t>(control.spec.id);
+    }
+  }
+  return command::Ok;
+}
+
+void Dialog::Click(DialogControl& control) {
+  if (control.spec.kind == ControlKind::CheckBox && control.HasStyle(controlstyle::AutoCheck)) {
+    control.checked = !control.checked;
+  }
+  if (control.spec.id != kNoControlId) SendCommand(static_cast<uintptr_t>(control.spec.id));
+}
+
+int32_t Dialog::HitTest(int32_t x, int32_t y) const {
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].Interactive() && Contains(controls_[i].rect, x, y)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Dialog::HandleEvent(const Event& event) {
+  if (ended_) return;
+  switch (event.kind) {
+    case EventKind::KeyDown: HandleKeyDown(event); break;
+    case EventKind::KeyUp:
+      if (event.scanCode == scancode::LeftShift || event.scanCode == scancode::RightShift) shiftDown_ = false;
+      break;
+    case EventKind::MouseMove: HandlePointerMove(event.x, event.y); break;
+    case EventKind::ButtonDown: HandleButtonDown(event.x, event.y); break;
+    case EventKind::ButtonUp: HandleButtonUp(event.x, event.y); break;
+    case EventKind::FocusLost:
+      shiftDown_ = false;
+      pressed_ = dragging_ = -1;
+      break;
+    case EventKind::CloseRequested: SendCommand(command::Cancel); break;
+    default: break;
+  }
+}
+
+void Dialog::HandleKeyDown(const Event& event) {
+  DialogControl* focused = Focused();
+  switch (event.scanCode) {
+    case scancode::LeftShift:
+    case scancode::RightShift: shiftDown_ = true; return;
+    case scancode::Tab: MoveFocus(shiftDown_); return;
+    case scancode::Enter:
+    case kKeypadEnter: SendCommand(DefaultCommand()); return;
+    case scancode::Escape: SendCommand(command::Cancel); return;
+    case scancode::Space:
+      if (focused && !event.repeat && (focused->IsPushButton() || focused->spec.kind == ControlKind::CheckBox)) {
+        Click(*focused);
+      }
+      return;
+    default:
+      if (focused && focused->spec.kind == ControlKind::Trackbar) trackbar::HandleKey(*focused, event.scanCode);
+      return;
+  }
+}
+
+void Dialog::HandleButtonDown(int32_t x, int32_t y) {
+  int32_t index = HitTest(x, y);
+  if (index < 0) return;
+  focus_ = index;
+  DialogControl& control = controls_[index];
+  if (control.IsPushButton() || control.spec.kind == ControlKind::CheckBox) {
+    pressed_ = index;
+    pressedInside_ = true;
+  } else if (control.spec.kind == ControlKind::Trackbar) {
+    trackbar::Layout layout = trackbar::LayoutOf(control);
+    int32_t thumbCenter = (layout.thumb.left + layout.thumb.right) / 2;
+    if (x >= layout.thumb.left && x < layout.thumb.right) {
+      dragging_ = index;
+      dragOffset_ = x - thumbCenter;
+    } else {
+      // A click on the channel pages toward the pointer, as desktop trackbars do.
+      int64_t step = x < thumbCenter ? -trackbar::PageSize(control) : trackbar::PageSize(control);
+      trackbar::SetPosition(control, control.position + step);
+    }
+  }
+}
+
+void Dialog::HandlePointerMove(int32_t x, int32_t y) {
+  if (dragging_ >= 0) {
+    DialogControl& control = controls_[dragging_];
+    trackbar::SetPosition(control, trackbar::PositionAt(control, x - dragOffset_));
+  }
+  if (pressed_ >= 0) pressedInside_ = Contains(controls_[pressed_].rect, x, y);
+}
+
+void Dialog::HandleButtonUp(int32_t x, int32_t y) {
+  HandlePointerMove(x, y);
+  dragging_ = -1;
+  if (pressed_ < 0) return;
+  int32_t index = pressed_;
+  pressed_ = -1;
+  if (Contains(controls_[index].rect, x, y)) Click(controls_[index]);
+}
+
+void Dialog::Paint(Surface& frame, TextFont* font) const {
+  DialogPainter painter(frame, font, base_);
+  painter.Fill({0, 0, width_, height_}, dialogcolor::Face);
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    ControlLook look;
+    look.focused = static_cast<int32_t>(i) == focus_;
+    look.pressed = static_cast<int32_t>(i) == pressed_ && pressedInside_;
+    DrawControl(painter, controls_[i], look);
+  }
+}
+
+}  // namespace platform

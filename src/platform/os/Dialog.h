@@ -1,0 +1,99 @@
+// A modal dialog built from a template: its controls, the keyboard focus, the pointer, and the
+// dialog procedure that is told of InitDialog and Command and ends the dialog with a result.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/os/DialogControls.h"
+#include "platform/os/DialogTemplate.h"
+#include "platform/os/DialogUnits.h"
+#include "platform/os/Messages.h"
+
+namespace platform {
+
+class Dialog;
+class TextFont;
+
+// Returns nonzero for a message it handled. For InitDialog a nonzero result lets the dialog put
+// the focus on its first tab stop; either way a dialog without focus gets it there.
+using DialogProcedure = std::function<MessageResult(Dialog& dialog, Message message, uintptr_t wParam, intptr_t lParam)>;
+
+inline constexpr intptr_t kDialogFailed = -1;  // what RunDialog returns when no window could be made
+
+class Dialog {
+ public:
+  Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, DialogProcedure procedure);
+
+  // Sends InitDialog, then settles the focus.
+  void Initialize(intptr_t initParam = 0);
+
+  // The handle's operations, as the procedure uses them. Each returns false when no control of
+  // the right kind has the id.
+  bool SetItemText(int32_t id, const std::string& text);
+  std::string GetItemText(int32_t id) const;
+  bool SetTrackbarRange(int32_t id, int32_t minimum, int32_t maximum);
+  bool SetTrackbarPos(int32_t id, int32_t position);
+  int32_t GetTrackbarPos(int32_t id) const;
+  bool SetCheck(int32_t id, bool checked);
+  bool IsChecked(int32_t id) const;
+  bool SetFocus(int32_t id);
+  void EndDialog(intptr_t result);
+
+  bool Ended() const { return ended_; }
+  intptr_t Result() const { return result_; }
+  // The id of the control with the focus; kNoControlId when none has it.
+  int32_t FocusedId() const;
+  // Client size in pixels.
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  const std::string& Caption() const { return caption_; }
+
+  // An event of the dialog's own window.
+  void HandleEvent(const Event& event);
+  // Sends Command with `id` to the procedure.
+  MessageResult SendCommand(uintptr_t id);
+  MessageResult Send(Message message, uintptr_t wParam, intptr_t lParam);
+
+  // Draws the whole client area into the frame's top-left corner.
+  void Paint(Surface& frame, TextFont* font) const;
+
+ private:
+  DialogControl* Find(int32_t id, ControlKind kind);
+  const DialogControl* Find(int32_t id, ControlKind kind) const;
+  int32_t HitTest(int32_t x, int32_t y) const;
+  void MoveFocus(bool backward);
+  void HandleKeyDown(const Event& event);
+  void HandleButtonDown(int32_t x, int32_t y);
+  void HandleButtonUp(int32_t x, int32_t y);
+  void HandlePointerMove(int32_t x, int32_t y);
+  void Click(DialogControl& control);
+  uintptr_t DefaultCommand() const;
+  DialogControl* Focused();
+
+  std::string caption_;
+  int32_t width_ = 0, height_ = 0;
+  DialogBaseUnits base_;
+  DialogProcedure procedure_;
+  std::vector<DialogControl> controls_;
+  int32_t focus_ = -1;    // index into controls_
+  int32_t pressed_ = -1;  // button or check box held down by the pointer
+  bool pressedInside_ = false;
+  int32_t dragging_ = -1;  // trackbar whose thumb follows the pointer
+  int32_t dragOffset_ = 0;
+  bool shiftDown_ = false;
+  bool ended_ = false;
+  intptr_t result_ = 0;
+};
+
+// Runs the dialog modally in its own window centred over `owner`: sends InitDialog, then
+// handles events until the procedure calls EndDialog, and returns its result. While it runs,
+// paint requests of other windows are passed on as Paint messages, so the owner keeps showing
+// its last frame; other input for them is dropped, as for a disabled owner.
+intptr_t RunDialog(WindowId owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+                   intptr_t initParam = 0);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The controls of a dialog: their state, their layout in pixels and how each kind is drawn.
+// The dialog (Dialog.h) owns them and routes focus, keys and the pointer to them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/device/Device.h"
+#include "platform/os/DialogPainter.h"
+#include "platform/os/DialogTemplate.h"
+
+namespace platform {
+
+struct DialogControl {
+  ControlTemplate spec;
+  Rect rect;  // pixels in the dialog's client area
+  std::string text;
+  int32_t rangeMin = 0, rangeMax = 100, position = 0;  // trackbar
+  bool checked = false;                                // check box
+
+  bool IsPushButton() const { return spec.kind == ControlKind::PushButton || spec.kind == ControlKind::DefPushButton; }
+  bool HasStyle(uint32_t style) const { return (spec.styles & style) != 0; }
+  // Statics and group boxes let the pointer through to whatever lies under them.
+  bool Interactive() const { return spec.kind != ControlKind::Static && spec.kind != ControlKind::GroupBox; }
+};
+
+// How the control looks at the moment it is drawn.
+struct ControlLook {
+  bool focused = false;
+  bool pressed = false;  // pushed in by the pointer (buttons and check boxes)
+};
+
+void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook look);
+
+namespace trackbar {
+
+struct Layout {
+  int32_t channelLeft = 0, channelRight = 0;  // thumb centres at the range's ends
+  int32_t centerY = 0;
+  Rect thumb;
+};
+
+Layout LayoutOf(const DialogControl& control);
+int32_t PageSize(const DialogControl& control);
+// The position whose thumb centre lies nearest to pixel column x.
+int32_t PositionAt(const DialogControl& control, int32_t x);
+void SetRange(DialogControl& control, int32_t minimum, int32_t maximum);
+// Clamped to the range.
+void SetPosition(DialogControl& control, int64_t position);
+// Arrow keys, Home, End, PageUp and PageDown; returns false for any other key.
+bool HandleKey(DialogControl& control, uint8_t scanCode);
+
+}  // namespace trackbar
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The few drawing operations a plain desktop dialog needs: filled and outlined rectangles,
+// dotted focus rectangles, lines, and text through a TextFont. Rectangles are written straight
+// into the frame (clipped to it); text goes through the device the font was built for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/device/Device.h"
+#include "platform/os/DialogUnits.h"
+
+namespace platform {
+
+class TextFont;
+
+namespace dialogcolor {
+inline constexpr uint32_t Face = 0xFFF0F0F0, Text = 0xFF000000, Window = 0xFFFFFFFF, Shadow = 0xFFA0A0A0,
+                          DarkShadow = 0xFF696969, Highlight = 0xFFFFFFFF, ButtonFace = 0xFFE1E1E1,
+                          ButtonBorder = 0xFFADADAD, Accent = 0xFF0078D7, PressedFace = 0xFFCCE4F7,
+                          PressedBorder = 0xFF005499, EditBorder = 0xFF7A7A7A, SelectedText = 0xFFFFFFFF,
+                          Channel = 0xFFE7EAEA;
+}
+
+class DialogPainter {
+ public:
+  // `font` may be null: text is then measured from the base units and not drawn.
+  DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base);
+
+  void Fill(const Rect& rect, uint32_t color);
+  void Outline(const Rect& rect, uint32_t color, int32_t thickness = 1);
+  // Every other pixel along the border, as desktop focus rectangles are drawn.
+  void DottedOutline(const Rect& rect, uint32_t color);
+  void HorizontalLine(int32_t left, int32_t right, int32_t y, uint32_t color);
+  void VerticalLine(int32_t x, int32_t top, int32_t bottom, uint32_t color);
+
+  int32_t TextWidth(const std::string& text) const;
+  int32_t LineHeight() const;
+  void Text(int32_t x, int32_t y, const std::string& text, uint32_t color);
+
+ private:
+  void Plot(int32_t x, int32_t y, uint32_t color);
+
+  Surface& frame_;
+  TextFont* font_;
+  DialogBaseUnits base_;
+};
+
+inline Rect Inset(const Rect& rect, int32_t by) {
+  return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
+}
+inline bool Contains(const Rect& rect, int32_t x, int32_t y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/os/DialogUnits.h"
+
+#include <cstdlib>
+
+#include "platform/framework/TextFont.h"
+
+namespace platform {
+
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0) return 0;
+  int64_t product = static_cast<int64_t>(number) * numerator;
+  int64_t half = std::llabs(denominator) / 2;
+  bool negative = (product < 0) != (denominator < 0);
+  int64_t magnitude = (std::llabs(product) + half) / std::llabs(denominator);
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+DialogBaseUnits BaseUnitsOf(const TextFont& font) {
+  DialogBaseUnits base;
+  TextSize size;
+  if (font.MeasureText(kAverageWidthSample, &size) != kOk || size.cx <= 0 || size.cy <= 0) return base;
+  base.x = (size.cx + 26) / 52;
+  base.y = size.cy;
+  if (base.x < 1) base.x = 1;
+  return base;
+}
+
+int32_t HorizontalPixels(int32_t dialogUnits, DialogBaseUnits base) { return MulDiv(dialogUnits, base.x, 4); }
+int32_t VerticalPixels(int32_t dialogUnits, DialogBaseUnits base) { return MulDiv(dialogUnits, base.y, 8); }
+
+Rect ControlRectInPixels(const ControlTemplate& control, DialogBaseUnits base) {
+  Rect rect;
+  rect.left = HorizontalPixels(control.x, base);
+  rect.top = VerticalPixels(control.y, base);
+  rect.right = rect.left + HorizontalPixels(control.width, base);
+  rect.bottom = rect.top + VerticalPixels(control.height, base);
+  return rect;
+}
+
+}  // namespace platform

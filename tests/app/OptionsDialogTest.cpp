@@ -1,0 +1,159 @@
+// The Options dialog: its procedure over the player record, and one whole run through the
+// headless backend driven by keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/OptionsDialog.h"
+#include "game/GameState.h"
+#include "game/PlayerRecord.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/keyboard/Keyboard.h"
+#include "platform/sound/AudioLibrary.h"
+
+namespace {
+
+namespace id = app::optionsid;
+using platform::Message;
+
+class OptionsDialogTest : public ::testing::Test {
+ protected:
+  OptionsDialogTest() {
+    platform::InstallBackend(&backend);
+    platform::sound::ResetForTesting();
+    platform::sound::SetRecording(true);
+    game::ResetPlayerRecord();
+    game::ResetGameState();
+  }
+  ~OptionsDialogTest() override {
+    platform::sound::SetRecording(false);
+    platform::sound::ResetForTesting();
+    game::ResetPlayerRecord();
+    game::ResetGameState();
+    platform::InstallBackend(nullptr);
+  }
+
+  // The dialog's controls without a window, at the classic base units.
+  platform::Dialog Open() {
+    platform::Dialog dialog(app::OptionsDialogTemplate(), platform::DialogBaseUnits{6, 13}, app::OptionsDialogProc);
+    dialog.Initialize();
+    return dialog;
+  }
+
+  // The SetGlobalVolumes calls recorded so far, as "music,sample,stream".
+  static std::vector<std::string> VolumeCalls() {
+    std::vector<std::string> calls;
+    for (const platform::sound::RecordedCall& call : platform::sound::RecordedCalls()) {
+      if (call.call != "SetGlobalVolumes") continue;
+      std::string text;
+      for (const auto& arg : call.args) text += (text.empty() ? "" : ",") + arg.second;
+      calls.push_back(text);
+    }
+    return calls;
+  }
+
+  platform::HeadlessBackend backend;
+};
+
+TEST_F(OptionsDialogTest, OpeningRaisesTheRecordToTheCurrentRunAndShowsIt) {
+  game::playerRecord.maxLevel = 3;
+  game::playerRecord.maxGifts = 200;
+  game::playerRecord.bestScore = 100;
+  game::playerRecord.musicVolume = 0;
+  game::playerRecord.soundVolume = 4;
+  game::gameState.level = 5;
+  game::gameState.giftsCaught = 30;
+  game::gameState.score = 40000;  // above 32767: compared unsigned
+
+  platform::Dialog dialog = Open();
+  EXPECT_EQ(dialog.GetItemText(id::MaxLevel), "5");
+  EXPECT_EQ(dialog.GetItemText(id::MaxGifts), "200");
+  EXPECT_EQ(dialog.GetItemText(id::BestScore), "40000");
+  EXPECT_EQ(game::playerRecord.maxLevel, 5);
+  EXPECT_EQ(game::playerRecord.maxGifts, 200);
+  EXPECT_EQ(game::playerRecord.bestScore, 40000);
+  EXPECT_EQ(dialog.GetTrackbarPos(id::MusicVolume), 1);
+  EXPECT_EQ(dialog.GetTrackbarPos(id::SoundVolume), 5);
+  EXPECT_FALSE(dialog.IsChecked(id::Fullscreen));  // the record asks for a window
+  EXPECT_EQ(dialog.FocusedId(), id::Apply);
+
+  game::playerRecord.windowed = 0;
+  EXPECT_TRUE(Open().IsChecked(id::Fullscreen));
+}
+
+TEST_F(OptionsDialogTest, ApplyStoresPositionsLessOneAndSetsVolumesTimes25) {
+  platform::Dialog dialog = Open();
+  dialog.SetTrackbarPos(id::MusicVolume, 1);
+  dialog.SetTrackbarPos(id::SoundVolume, 5);
+  dialog.SetCheck(id::Fullscreen, true);
+  EXPECT_EQ(dialog.SendCommand(platform::command::Ok), 1);
+
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_EQ(dialog.Result(), 1);
+  EXPECT_EQ(game::playerRecord.musicVolume, 0);
+  EXPECT_EQ(game::playerRecord.soundVolume, 4);
+  EXPECT_EQ(game::playerRecord.windowed, 0u);
+  EXPECT_EQ(VolumeCalls(), (std::vector<std::string>{"0,100,-1"}));
+
+  platform::Dialog again = Open();
+  again.SetCheck(id::Fullscreen, false);
+  again.SendCommand(platform::command::Ok);
+  EXPECT_EQ(game::playerRecord.windowed, 1u);
+}
+
+TEST_F(OptionsDialogTest, CancelKeepsEverythingButTheRaisedMaxima) {
+  game::gameState.level = 2;
+  game::gameState.giftsCaught = 7;
+  game::gameState.score = 55;
+  platform::Dialog dialog = Open();
+  dialog.SetTrackbarPos(id::MusicVolume, 5);
+  dialog.SetTrackbarPos(id::SoundVolume, 1);
+  dialog.SetCheck(id::Fullscreen, true);
+  EXPECT_EQ(dialog.SendCommand(platform::command::Cancel), 1);
+
+  EXPECT_EQ(dialog.Result(), 2);
+  game::PlayerRecord expected;
+  expected.maxLevel = 2;
+  expected.maxGifts = 7;
+  expected.bestScore = 55;
+  EXPECT_EQ(game::playerRecord.maxLevel, expected.maxLevel);
+  EXPECT_EQ(game::playerRecord.maxGifts, expected.maxGifts);
+  EXPECT_EQ(game::playerRecord.bestScore, expected.bestScore);
+  EXPECT_EQ(game::playerRecord.musicVolume, expected.musicVolume);
+  EXPECT_EQ(game::playerRecord.soundVolume, expected.soundVolume);
+  EXPECT_EQ(game::playerRecord.windowed, expected.windowed);
+  EXPECT_TRUE(VolumeCalls().empty());
+}
+
+TEST_F(OptionsDialogTest, OtherMessagesAndCommandsChangeNothing) {
+  platform::Dialog dialog = Open();
+  EXPECT_EQ(dialog.SendCommand(id::Fullscreen), 1);  // the box's own click notification
+  EXPECT_EQ(dialog.Send(Message::Paint, 0, 0), 0);
+  EXPECT_FALSE(dialog.Ended());
+  EXPECT_TRUE(VolumeCalls().empty());
+}
+
+TEST_F(OptionsDialogTest, KeyboardRunOverTheGameWindow) {
+  platform::WindowId game = backend.CreateWindow("Velmora", 640, 480, 0);
+  using namespace platform::scancode;
+  // Focus starts on Apply; the tab order is Apply, music, sound, the box, then the edits.
+  std::vector<uint8_t> keys = {Tab, End, Tab, Home, Tab, Space, Enter};
+  size_t next = 0;
+  platform::WindowId dialogWindow = 0;
+  backend.SetIdleHook([&] {
+    if (next == 0) dialogWindow = backend.FocusWindow();
+    if (next < keys.size()) backend.KeyDown(keys[next++]);
+  });
+  EXPECT_EQ(app::RunOptionsDialog(game), 1);
+
+  EXPECT_NE(dialogWindow, game);
+  EXPECT_EQ(game::playerRecord.musicVolume, 4);
+  EXPECT_EQ(game::playerRecord.soundVolume, 0);
+  EXPECT_EQ(game::playerRecord.windowed, 0u);
+  EXPECT_EQ(VolumeCalls(), (std::vector<std::string>{"100,0,-1"}));
+  EXPECT_EQ(backend.Windows(), (std::vector<platform::WindowId>{game}));
+}
+
+}  // namespace
