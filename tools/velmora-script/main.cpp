@@ -109,22 +109,23 @@ bool ScanCodeForKey(const std::string& name, uint8_t& code) {
   return false;
 }
 
+// Runs the script's lines in order. While a modal dialog is open the game does not return
+// to the runner, so the dialog's wait for events pulls the next lines through the backend's
+// idle hook; "frames N" there lets N turns of the dialog's loop pass.
 class Runner {
  public:
-  Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game) : backend_(backend), game_(game) {}
+  Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game, std::istream& in)
+      : backend_(backend), game_(game), in_(in) {
+    backend_.SetIdleHook([this] { FeedModalLoop(); });
+  }
 
-  // Runs the script; returns false when the program ended before its last line.
-  bool Run(std::istream& in) {
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-      ++number;
-      if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-      std::istringstream words(line);
-      std::string command;
-      if (!(words >> command)) continue;
-      if (!Execute(command, words, number)) return false;
-    }
+  // Runs the script; returns false when the program ended before its last line. Lines are read
+  // one at a time, so the script may be a pipe that a test writes to as the game goes on.
+  bool Run() {
+    std::string command;
+    std::istringstream words;
+    while (NextCommand(command, words))
+      if (!Execute(command, words, line_)) return false;
     return true;
   }
 
@@ -133,6 +134,42 @@ class Runner {
     std::fprintf(stderr, "velmora-script: line %d: %s\n", line, why.c_str());
     std::fflush(stdout);
     std::_Exit(kUsageError);
+  }
+
+  void FeedModalLoop() {
+    if (modalTurns_ > 0) {
+      --modalTurns_;
+      ++frames_;
+      return;
+    }
+    std::string command;
+    std::istringstream words;
+    while (backend_.PendingEvents() == 0 && modalTurns_ == 0) {
+      if (!NextCommand(command, words)) {
+        // The script ends with a dialog open: stop as a killed process would.
+        std::fflush(stdout);
+        std::_Exit(0);
+      }
+      if (command == "frames") {
+        if (!(words >> modalTurns_) || modalTurns_ < 0) Fail(line_, "frames takes a count");
+      } else if (command == "close") {
+        backend_.RequestClose(game_.windowHandle);
+      } else {
+        Execute(command, words, line_);
+      }
+    }
+  }
+
+  bool NextCommand(std::string& command, std::istringstream& words) {
+    std::string line;
+    while (std::getline(in_, line)) {
+      ++line_;
+      if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+      words.clear();
+      words.str(line);
+      if (words >> command) return true;
+    }
+    return false;
   }
 
   bool Execute(const std::string& command, std::istringstream& words, int line) {
@@ -174,17 +211,17 @@ class Runner {
       else
         Fail(line, "focus takes off|on");
     } else if (command == "minimize") {
-      backend_.Minimize();
+      backend_.Minimize(game_.windowHandle);
     } else if (command == "restore") {
-      backend_.Restore();
+      backend_.Restore(game_.windowHandle);
     } else if (command == "close") {
-      backend_.RequestClose();
+      backend_.RequestClose(game_.windowHandle);
       while (game_.RunOneFrame()) ++frames_;
       return Ended();
     } else if (command == "shot") {
       std::string path;
       if (!(words >> path)) Fail(line, "shot takes a path");
-      if (!backend_.SavePng(game_.windowHandle, path)) Fail(line, "could not write " + path);
+      if (!SaveScreen(path)) Fail(line, "could not write " + path);
     } else if (command == "state") {
       std::string path;
       if (!(words >> path)) Fail(line, "state takes a path");
@@ -197,6 +234,32 @@ class Runner {
     return true;
   }
 
+  // The game's window as a desktop would show it: an open dialog centred over it.
+  bool SaveScreen(const std::string& path) {
+    platform::WindowId main = game_.windowHandle;
+    platform::WindowId top = backend_.FocusWindow();
+    const auto* mainWindow = backend_.Window(main);
+    const auto* dialog = backend_.Window(top);
+    if (!mainWindow) return false;
+    if (top == main || !dialog) return backend_.SavePng(main, path);
+    platform::HeadlessBackend composite;
+    platform::WindowId id = composite.CreateWindow("screen", mainWindow->width, mainWindow->height, 0);
+    platform::Surface screen = mainWindow->frame;
+    const platform::Surface& over = dialog->frame;
+    int32_t left = (static_cast<int32_t>(screen.Width()) - static_cast<int32_t>(over.Width())) / 2;
+    int32_t top_ = (static_cast<int32_t>(screen.Height()) - static_cast<int32_t>(over.Height())) / 2;
+    for (uint32_t y = 0; y < over.Height(); ++y) {
+      int32_t sy = top_ + static_cast<int32_t>(y);
+      if (sy < 0 || sy >= static_cast<int32_t>(screen.Height())) continue;
+      for (uint32_t x = 0; x < over.Width(); ++x) {
+        int32_t sx = left + static_cast<int32_t>(x);
+        if (sx >= 0 && sx < static_cast<int32_t>(screen.Width())) screen.Row(sy)[sx] = over.Pixel(x, y) | 0xFF000000u;
+      }
+    }
+    composite.Present(id, screen);
+    return composite.SavePng(id, path);
+  }
+
   bool Ended() {
     std::printf("exit: %d\n", game_.ExitCode());
     std::fflush(stdout);
@@ -205,6 +268,9 @@ class Runner {
 
   platform::HeadlessBackend& backend_;
   script::ScriptedGame& game_;
+  std::istream& in_;
+  int line_ = 0;
+  long modalTurns_ = 0;
   long frames_ = 0;
 };
 
@@ -230,8 +296,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::_Exit(code);
   }
-  Runner runner(backend, *game);
-  bool ranToEnd = runner.Run(scriptFile);
+  Runner runner(backend, *game, scriptFile);
+  bool ranToEnd = runner.Run();
   std::fflush(stdout);
   // A script that stops without closing leaves the game as a killed process would: nothing is
   // saved on the way out.
