@@ -26,6 +26,9 @@ class FrameTimer {
   double last_ = 0.0;
 };
 
+// The vertex processing the software device offers, as AcceptDevice is told.
+inline constexpr uint32_t kSoftwareVertexProcessing = 0x20;
+
 class AppFramework {
  public:
   AppFramework();
@@ -80,12 +83,16 @@ class AppFramework {
 
  private:
   void DispatchEvent(const Event& event);
+  bool TranslateAccelerator(const Event& event);
   void Frame();
   Status ResetDevice();
+  void ReleaseDevice();
+  Status FailStart(Status code, const char* text);
 
   std::unique_ptr<Device> ownedDevice_;
   FrameTimer timer_;
   int pauseCount_ = 0;
+  bool initDone_ = false;
   bool closed_ = false;
   bool altDown_ = false;
   int exitCode_ = 0;
@@ -93,5 +100,7 @@ class AppFramework {
 
 // The text the framework appends to an error shown with kind 1.
 inline constexpr const char* kExitNotice = "\n\nThis sample will now exit.";
+// Shown (with the exit notice) when a display switch fails.
+inline constexpr const char* kResetFailedText = "Could not reset the Direct3D device.";
 
 }  // namespace platform

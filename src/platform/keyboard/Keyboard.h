@@ -21,6 +21,11 @@ inline constexpr uint8_t Escape = 0x01, Num1 = 0x02, Num0 = 0x0B, Tab = 0x0F, Q 
                          End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8;
 }
 
+// Why a keyboard call failed, beside the general kFail.
+inline constexpr Status kNotAcquired = static_cast<Status>(0x8007000Cu);  // read before Acquire
+inline constexpr Status kInputLost = static_cast<Status>(0x8007001Eu);    // the focus went away
+inline constexpr Status kOtherAppHasPriority = static_cast<Status>(0x80070005u);  // Acquire without focus
+
 class KeyboardInput;  // the system object that creates keyboard devices
 
 class KeyboardDevice {
@@ -30,8 +35,10 @@ class KeyboardDevice {
   Status SetCooperativeLevel(WindowId window, bool foreground, bool exclusive, bool noWinKey);
   Status Acquire();
   Status Unacquire();
-  // Fills keys[256]; fails (kFail) while not acquired or while the window lacks the focus,
-  // and then leaves the device unacquired.
+  // Only foreground, non-exclusive use is offered (kFail otherwise).
+  // Acquire fails (kOtherAppHasPriority) while the window lacks the keyboard focus.
+  // GetDeviceState fills keys[256]; it fails with kNotAcquired before Acquire and with
+  // kInputLost once the window has lost the focus, which also unacquires the device.
   Status GetDeviceState(uint32_t size, uint8_t* keys);
   bool Acquired() const { return acquired_; }
 

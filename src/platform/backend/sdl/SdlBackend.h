@@ -1,0 +1,83 @@
+// The backend for real play, on SDL2: windows that show the device's frames scaled to fit,
+// desktop full screen, keyboard and mouse, audio output, message boxes, the browser, time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  WindowId CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) override;
+  void DestroyWindow(WindowId window) override;
+  bool SetFullscreen(WindowId window, bool fullscreen) override;
+  void Present(WindowId window, const Surface& frame) override;
+  bool PollEvent(Event& event) override;
+  bool WaitEvent(Event& event, int timeoutMs) override;
+  void WaitForNextFrame() override;
+  bool ReadKeyboard(WindowId window, uint8_t keys[256]) override;
+  double Seconds() override;
+  uint32_t TickCount() override;
+  Date UtcDate() override;
+  bool OpenAudio(AudioRenderCallback callback) override;
+  void CloseAudio() override;
+  void LockAudio() override;
+  void UnlockAudio() override;
+  void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
+  void OpenUrl(const std::string& url) override;
+  [[noreturn]] void ExitProcess(int code) override;
+
+ private:
+  struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // the last frame presented, null before the first
+    int32_t frameWidth = 0, frameHeight = 0;
+    bool vsync = false;
+  };
+
+  Window* Find(WindowId window);
+  void Redraw(Window& window);
+  bool Translate(const SDL_Event& sdlEvent, Event& event);
+  bool TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event);
+  bool MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy);
+  bool TakeFocusLoss(Event& event);
+  bool OpenAudioDevice();
+  static void AudioTrampoline(void* self, uint8_t* stream, int length);
+
+  bool videoReady_ = false;
+  std::map<WindowId, std::unique_ptr<Window>> windows_;
+  WindowId mainWindow_ = 0;
+
+  // Focus concerns the application: moving between our own windows is no loss. A loss is
+  // reported once no window of ours has had the focus for a short while.
+  bool appFocused_ = false;
+  bool focusLossPending_ = false;
+  WindowId focusLossWindow_ = 0;
+  uint32_t focusLossAt_ = 0;
+
+  // Frame pacing.
+  uint64_t counterStart_ = 0;
+  double nextFrame_ = 0.0;
+  bool presentedWithVsync_ = false;
+
+  uint32_t audioDevice_ = 0;
+  AudioRenderCallback audioCallback_;
+};
+
+}  // namespace platform

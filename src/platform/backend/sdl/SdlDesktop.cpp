@@ -1,0 +1,47 @@
+// Message boxes, the browser, ending the process, the date.
+#include <SDL.h>
+#include <spawn.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/backend/sdl/SdlBackend.h"
+
+extern char** environ;
+
+namespace platform {
+
+void SdlBackend::ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
+  Window* entry = owner != 0 ? Find(owner) : nullptr;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), entry ? entry->window : nullptr) != 0)
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());  // no desktop to show it on
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+  // The desktop's own choice of browser, started without a shell so that the address is
+  // never interpreted.
+  std::string program = "xdg-open";
+  std::string argument = url;
+  std::vector<char*> argv{program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+  if (error != 0) std::fprintf(stderr, "velmora: cannot start xdg-open for %s: %s\n", url.c_str(), std::strerror(error));
+}
+
+void SdlBackend::ExitProcess(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+Date SdlBackend::UtcDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  if (!gmtime_r(&now, &parts)) return {};
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+}
+
+}  // namespace platform

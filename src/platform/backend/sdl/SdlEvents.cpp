@@ -1,0 +1,160 @@
+// SDL events to backend events, and the keyboard snapshot.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlKeymap.h"
+
+namespace platform {
+namespace {
+
+// Long enough for the desktop to hand the focus from one of our windows to another.
+constexpr uint32_t kFocusHandOverMs = 150;
+
+Event Make(EventKind kind, WindowId window, int32_t x = 0, int32_t y = 0) {
+  Event event;
+  event.kind = kind;
+  event.window = window;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+}  // namespace
+
+bool SdlBackend::PollEvent(Event& event) {
+  SDL_Event sdlEvent;
+  while (SDL_PollEvent(&sdlEvent)) {
+    if (Translate(sdlEvent, event)) return true;
+  }
+  return TakeFocusLoss(event);
+}
+
+bool SdlBackend::WaitEvent(Event& event, int timeoutMs) {
+  const uint32_t start = SDL_GetTicks();
+  for (;;) {
+    if (PollEvent(event)) return true;
+    const int left = timeoutMs - static_cast<int>(SDL_GetTicks() - start);
+    if (left <= 0) return false;
+    SDL_Event sdlEvent;
+    const int wait = focusLossPending_ ? std::min(left, 20) : left;
+    if (SDL_WaitEventTimeout(&sdlEvent, wait) && Translate(sdlEvent, event)) return true;
+  }
+}
+
+bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
+  switch (sdlEvent.type) {
+    case SDL_QUIT:  // the last window closed, or the process was asked to end
+      if (mainWindow_ == 0) return false;
+      event = Make(EventKind::CloseRequested, mainWindow_);
+      return true;
+    case SDL_WINDOWEVENT:
+      return TranslateWindowEvent(sdlEvent, event);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const uint8_t code = sdl::SetOneScanCode(sdlEvent.key.keysym.scancode);
+      if (code == 0 || !Find(sdlEvent.key.windowID)) return false;
+      event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, sdlEvent.key.windowID);
+      event.scanCode = code;
+      event.repeat = sdlEvent.key.repeat != 0;
+      return true;
+    }
+    case SDL_MOUSEMOTION: {
+      int32_t x = 0, y = 0;
+      // Outside the frame (the bars of full screen) the last position inside stays in effect.
+      if (!Find(sdlEvent.motion.windowID) || !MapPointer(sdlEvent.motion.windowID, sdlEvent.motion.x, sdlEvent.motion.y, x, y))
+        return false;
+      event = Make(EventKind::MouseMove, sdlEvent.motion.windowID, x, y);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (sdlEvent.button.button != SDL_BUTTON_LEFT || !Find(sdlEvent.button.windowID)) return false;
+      int32_t x = 0, y = 0;
+      MapPointer(sdlEvent.button.windowID, sdlEvent.button.x, sdlEvent.button.y, x, y);
+      const bool down = sdlEvent.type == SDL_MOUSEBUTTONDOWN;
+      event = Make(down ? EventKind::ButtonDown : EventKind::ButtonUp, sdlEvent.button.windowID, x, y);
+      return true;
+    }
+    case SDL_AUDIODEVICEREMOVED:
+      if (!sdlEvent.adevice.iscapture && audioDevice_ != 0 && sdlEvent.adevice.which == audioDevice_) {
+        SDL_CloseAudioDevice(audioDevice_);
+        audioDevice_ = 0;
+        OpenAudioDevice();  // the default device now; silence when there is none
+      }
+      return false;
+    case SDL_AUDIODEVICEADDED:
+      // A device came back after ours was lost with nothing to replace it.
+      if (!sdlEvent.adevice.iscapture && audioDevice_ == 0 && audioCallback_) OpenAudioDevice();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
+  const WindowId id = sdlEvent.window.windowID;
+  Window* entry = Find(id);
+  if (!entry) return false;
+  switch (sdlEvent.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Redraw(*entry);
+      event = Make(EventKind::Exposed, id);
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      event = Make(EventKind::Minimized, id);
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      event = Make(EventKind::Restored, id);
+      return true;
+    case SDL_WINDOWEVENT_CLOSE:
+      event = Make(EventKind::CloseRequested, id);
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focusLossPending_ = false;
+      if (appFocused_) return false;
+      appFocused_ = true;
+      event = Make(EventKind::FocusGained, id);
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!appFocused_) return false;
+      focusLossPending_ = true;
+      focusLossWindow_ = id;
+      focusLossAt_ = SDL_GetTicks();
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool SdlBackend::TakeFocusLoss(Event& event) {
+  if (!focusLossPending_ || SDL_GetTicks() - focusLossAt_ < kFocusHandOverMs) return false;
+  focusLossPending_ = false;
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  if (focused && Find(SDL_GetWindowID(focused))) return false;
+  appFocused_ = false;
+  const WindowId window = Find(focusLossWindow_) ? focusLossWindow_ : mainWindow_;
+  if (window == 0) return false;
+  event = Make(EventKind::FocusLost, window);
+  return true;
+}
+
+bool SdlBackend::ReadKeyboard(WindowId window, uint8_t keys[256]) {
+  Window* entry = Find(window);
+  if (!entry || SDL_GetKeyboardFocus() != entry->window) return false;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  std::memset(keys, 0, 256);
+  for (int scancode = 0; scancode < count; ++scancode) {
+    if (!state[scancode]) continue;
+    const uint8_t code = sdl::SetOneScanCode(scancode);
+    if (code != 0) keys[code] = 0x80;
+  }
+  return true;
+}
+
+}  // namespace platform

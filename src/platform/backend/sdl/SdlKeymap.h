@@ -1,0 +1,11 @@
+// SDL's scancodes (USB usage codes) to the PC set-1 scan codes the keyboard device reports.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+// The set-1 code of an SDL scancode; 0 for keys without one.
+uint8_t SetOneScanCode(int sdlScancode);
+
+}  // namespace platform::sdl

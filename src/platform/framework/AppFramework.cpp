@@ -1,0 +1,256 @@
+#include "platform/framework/AppFramework.h"
+
+#include "platform/keyboard/Keyboard.h"
+
+namespace platform {
+
+void FrameTimer::Start() {
+  if (running_) return;
+  last_ = CurrentBackend().Seconds();
+  running_ = true;
+}
+
+void FrameTimer::Stop() { running_ = false; }
+
+float FrameTimer::Elapsed() {
+  if (!running_) return 0.0f;
+  const double now = CurrentBackend().Seconds();
+  const double elapsed = now - last_;
+  last_ = now;
+  return elapsed > 0.0 ? static_cast<float>(elapsed) : 0.0f;
+}
+
+AppFramework::AppFramework() = default;
+
+AppFramework::~AppFramework() {
+  // A framework destroyed without the close sequence (a test, a failed start) still gives its
+  // window back; the game's own objects are gone by now, so no callback runs here.
+  if (windowHandle != 0) {
+    RemoveMessageHandler(windowHandle);
+    CurrentBackend().DestroyWindow(windowHandle);
+  }
+}
+
+Status AppFramework::ApplyWindowStyle() {
+  return CurrentBackend().SetFullscreen(windowHandle, !windowed) ? kOk : kFail;
+}
+
+Status AppFramework::AcceptDevice(const DeviceCaps&, uint32_t, PixelFormat) { return kOk; }
+
+Status AppFramework::CreateWindowAndDevice() {
+  Backend& backend = CurrentBackend();
+  if (AcceptDevice(deviceCaps, kSoftwareVertexProcessing, PixelFormat::A8R8G8B8) < 0) {
+    backend.ShowMessageBox(0, windowTitle, std::string("No usable graphics device was found.") + kExitNotice);
+    return kFail;
+  }
+  windowHandle = backend.CreateWindow(windowTitle, creationWidth, creationHeight, 0);
+  if (windowHandle == 0) {
+    backend.ShowMessageBox(0, windowTitle, std::string("Could not create the application window.") + kExitNotice);
+    return kFail;
+  }
+  SetMessageHandler(windowHandle, [this](WindowId window, Message message, uintptr_t wParam, intptr_t lParam) {
+    return HandleMessage(window, message, wParam, lParam);
+  });
+  timer_.Start();
+
+  Status status = InitOnce();
+  initDone_ = true;
+  if (status < 0) return FailStart(status, "Could not initialize the application.");
+  ApplyWindowStyle();
+
+  ownedDevice_ = std::make_unique<Device>(deviceCaps);
+  device = ownedDevice_.get();
+  status = BuildDeviceObjects();
+  if (status >= 0) status = RestoreDeviceState();
+  if (status < 0) {
+    DropDeviceState();
+    DestroyDeviceObjects();
+    ReleaseDevice();
+    return FailStart(status, "Could not create the graphics device objects.");
+  }
+  active = true;
+  ready = pauseCount_ == 0;
+  return kOk;
+}
+
+Status AppFramework::FailStart(Status code, const char* text) {
+  ShowErrorMessage(code, 1, text);
+  return code;
+}
+
+int AppFramework::RunLoop() {
+  while (RunOneFrame()) {
+  }
+  return exitCode_;
+}
+
+bool AppFramework::RunOneFrame() {
+  if (closed_) return false;
+  Backend& backend = CurrentBackend();
+  Event event;
+  while (!closed_ && backend.PollEvent(event)) DispatchEvent(event);
+  if (closed_) return false;
+  if (active && ready) Frame();
+  if (closed_) return false;
+  backend.WaitForNextFrame();
+  return !closed_;
+}
+
+void AppFramework::Frame() {
+  elapsedTime = timer_.Elapsed();
+  if (elapsedTime == 0.0f) return;
+  // Any step may end the program (an error box, the close command); stop at once when it has.
+  if (AdvanceFrame() < 0 && !closed_) {
+    SendWindowMessage(windowHandle, Message::Close, 0, 0);
+    return;
+  }
+  if (closed_ || !device) return;
+  if (DrawFrame() < 0 && !closed_) {
+    SendWindowMessage(windowHandle, Message::Close, 0, 0);
+    return;
+  }
+  if (closed_) return;
+  Present();
+}
+
+void AppFramework::DispatchEvent(const Event& event) {
+  const bool mainWindow = event.window == windowHandle;
+  if (mainWindow && TranslateAccelerator(event)) return;
+  DeliverEvent(event, mainWindow && altDown_);
+}
+
+// The accelerator table: Esc and Alt+X close, Alt+Enter switches the display. Alt is tracked
+// from the key events themselves; a focus loss forgets it, since its key-up may never come.
+bool AppFramework::TranslateAccelerator(const Event& event) {
+  const bool isAlt = event.scanCode == scancode::LeftAlt || event.scanCode == scancode::RightAlt;
+  if (event.kind == EventKind::KeyUp && isAlt) altDown_ = false;
+  if (event.kind == EventKind::FocusLost) altDown_ = false;
+  if (event.kind != EventKind::KeyDown) return false;
+  if (isAlt) {
+    altDown_ = true;
+    return false;
+  }
+  constexpr uint8_t kNumpadEnter = 0x9C;
+  const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == kNumpadEnter;
+  uintptr_t commandId = 0;
+  if (event.scanCode == scancode::Escape && !altDown_) commandId = command::Exit;
+  if (event.scanCode == scancode::X && altDown_) commandId = command::Exit;
+  if (isEnter && altDown_) {
+    // A held Alt+Enter must not flip the display back and forth with the key's auto-repeat.
+    if (event.repeat) return true;
+    commandId = command::ToggleFullscreen;
+  }
+  if (commandId == 0) return false;
+  SendWindowMessage(windowHandle, Message::Command, commandId, 0);
+  return true;
+}
+
+MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case Message::Command:
+      if (wParam == command::ToggleFullscreen) {
+        // Only a running application switches; a paused one (a dialog is open) ignores it.
+        if (active && ready && ToggleFullscreen() < 0) ShowErrorMessage(kFail, 1, kResetFailedText);
+      } else if (wParam == command::Exit) {
+        Close();
+      }
+      return 0;
+    case Message::Close:
+      Close();
+      return 0;
+    case Message::ActivateApp:
+      active = wParam != 0;
+      return 0;
+    case Message::Size:
+      active = !(wParam == sizekind::Minimized || wParam == sizekind::MaxHide);
+      return 0;
+    case Message::MouseMove:
+      if (active && ready) {
+        mouseX = PointX(lParam);
+        mouseY = PointY(lParam);
+      }
+      return 0;
+    case Message::Paint:
+      // While paused (a modal dialog is up) the frame loop does not run; keep the last scene
+      // on screen behind the dialog.
+      if (device && pauseCount_ > 0 && !closed_) {
+        DrawFrame();
+        Present();
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void AppFramework::SetPaused(bool on) {
+  if (on) {
+    if (++pauseCount_ == 1) timer_.Stop();
+  } else {
+    if (pauseCount_ == 0) return;  // an unmatched resume changes nothing
+    if (--pauseCount_ == 0) timer_.Start();
+  }
+  ready = pauseCount_ == 0 && device != nullptr;
+}
+
+Status AppFramework::ToggleFullscreen() {
+  if (!device || closed_) return kFail;
+  SetPaused(true);
+  windowed = !windowed;
+  if (ApplyWindowStyle() < 0) {
+    // The display did not change: keep `windowed` telling the truth.
+    windowed = !windowed;
+    SetPaused(false);
+    return kFail;
+  }
+  const Status status = ResetDevice();
+  SetPaused(false);
+  return status;
+}
+
+Status AppFramework::ResetDevice() {
+  // The software device keeps its surfaces and textures through a reset; only the drawing
+  // state is dropped and set again.
+  DropDeviceState();
+  return RestoreDeviceState();
+}
+
+void AppFramework::ShowErrorMessage(Status, uint32_t kind, const std::string& text) {
+  std::string message = text;
+  if (kind == 1) message += kExitNotice;
+  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message);
+  if (kind != 1 || closed_) return;
+  if (windowHandle != 0) SendWindowMessage(windowHandle, Message::Close, 0, 0);
+  if (!closed_) Close();
+}
+
+void AppFramework::Present() {
+  if (device && windowHandle != 0) CurrentBackend().Present(windowHandle, device->Frame());
+}
+
+void AppFramework::ReleaseDevice() {
+  ready = false;
+  device = nullptr;
+  ownedDevice_.reset();
+}
+
+void AppFramework::Close() {
+  if (closed_) return;
+  closed_ = true;  // first, so that nothing below starts a frame or a second close
+  active = false;
+  ready = false;
+  if (device) {
+    DropDeviceState();
+    DestroyDeviceObjects();
+    ReleaseDevice();
+  }
+  if (initDone_) CleanupOnce();
+  if (windowHandle != 0) {
+    RemoveMessageHandler(windowHandle);
+    CurrentBackend().DestroyWindow(windowHandle);
+    windowHandle = 0;
+  }
+  exitCode_ = 0;
+}
+
+}  // namespace platform
