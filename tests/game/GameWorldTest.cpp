@@ -513,9 +513,10 @@ TEST_F(WorldTest, TheSceneDrawsBackgroundRabbitGiftsNewestFirstThenSmiles) {
   ASSERT_EQ(device.BeginScene(), platform::kOk);
   world.Draw();
   device.EndScene();
-  EXPECT_EQ(device.DrawCallsSinceClear(), 1u + 1u + 3u + 1u);
+  EXPECT_EQ(device.DrawCallsSinceClear(), 6u + 1u + 3u + 1u);
   const platform::Surface& frame = device.Frame();
   EXPECT_EQ(frame.Pixel(10, 10), 0xFF102030u) << "background";
+  EXPECT_EQ(frame.Pixel(330, 10), 0xFF102030u) << "background, part 6";
   EXPECT_EQ(frame.Pixel(4 * 64 + 10, 400), 0xFF808080u) << "rabbit";
   EXPECT_EQ(frame.Pixel(64 + 40, 150), GiftColour(3)) << "the oldest gift on top";
   EXPECT_EQ(frame.Pixel(75, 115), 0xFFFFFF00u) << "smiles over gifts";

@@ -190,11 +190,14 @@ TEST_F(PlayerRecordFileTest, AFailedSaveNamesTheFileAndKeepsThePreviousRecordWho
   EXPECT_EQ(test::ReadFile("data/player.dat"), before);
 }
 
-TEST_F(PlayerRecordFileTest, AMissingOrReadOnlyFolderIsReportedNotFatal) {
+TEST_F(PlayerRecordFileTest, AMissingFolderIsReportedNotFatal) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(game::SavePlayerRecord("nowhere/player.dat"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere/player.dat"), std::string::npos);
+  EXPECT_FALSE(fs::exists("nowhere"));
+}
 
+TEST_F(PlayerRecordFileTest, AReadOnlyFolderIsReportedNotFatal) {
   fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
   const bool stillWritable = ::access("data", W_OK) == 0;  // root writes anyway
   if (!stillWritable) {

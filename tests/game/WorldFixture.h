@@ -44,7 +44,11 @@ inline props::PropertyNode* AddNode(props::PropertyNode& parent, const std::stri
 // Gift k is drawn in its own colour so a picture of the scene shows which gift lies on top.
 inline void BuildLevel(props::PropertyNode& level, bool withGifts = true, bool withSmile = true) {
   level.name = "Level";
-  AddNode(*AddNode(level, "GUIBPicture", "Background"), "GUIPicture", "part1", {{"ImageFName", "back.png"}});
+  props::PropertyNode* background = AddNode(level, "GUIBPicture", "Background");
+  for (int i = 1; i <= 6; ++i) {
+    AddNode(*background, "GUIPicture", "part" + std::to_string(i),
+            {{"ImageFName", "back.png"}, {"DestX", std::to_string(64 * (i - 1))}});
+  }
   AddNode(*AddNode(level, "Rabbit", ""), "DSprite", "Rabbit",
           {{"ImageFName", "rabbit.png"}, {"Width", "64"}, {"NumFrames", "2"}, {"SourceFIR", "2"}, {"IFPS", "0.1"}});
   for (int k = 1; withGifts && k <= 8; ++k) {
