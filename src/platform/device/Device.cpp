@@ -129,13 +129,17 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
   Rasterizer rasterizer(frame_, texture_ ? &texture_->Level0() : nullptr, state);
   const auto* v = static_cast<const ScreenVertex*>(vertices);
   if (type == PrimitiveType::TriangleFan) {
-    if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3])) return kOk;
+    if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3])) {
+      ++spanQuads_;
+      return kOk;
+    }
     for (uint32_t i = 1; i <= primitiveCount; ++i) rasterizer.DrawTriangle(v[0], v[i], v[i + 1]);
     return kOk;
   }
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
     if (i + 1 < primitiveCount && rasterizer.DrawRectangle(t[0], t[1], t[2], t[3], t[4], t[5])) {
+      ++spanQuads_;
       ++i;
       continue;
     }
@@ -147,6 +151,7 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
 Status Device::Clear(uint32_t color) {
   std::fill(frame_.Pixels().begin(), frame_.Pixels().end(), color);
   drawCalls_ = 0;
+  spanQuads_ = 0;
   return kOk;
 }
 

@@ -150,6 +150,8 @@ class Device {
 
   // Draw statistics since the last Clear, for tests and benchmarks.
   uint32_t DrawCallsSinceClear() const { return drawCalls_; }
+  // Rectangles drawn by the span path since the last Clear.
+  uint32_t SpanQuadsSinceClear() const { return spanQuads_; }
 
  private:
   DeviceCaps caps_;
@@ -160,6 +162,7 @@ class Device {
   const Texture* texture_ = nullptr;
   bool inScene_ = false;
   uint32_t drawCalls_ = 0;
+  uint32_t spanQuads_ = 0;
 };
 
 // Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and
