@@ -224,6 +224,8 @@ void Mixer::MixPlayback(const Sample& sample, Playback& playback, float* out, ui
   const float* data = sample.data.frames.data();
   const uint32_t length = sample.data.FrameCount();
   const double end = length;
+  ChannelVolume& volume = playback.channel.volume;
+  const float left = playback.leftGain * sampleGain_ * 0.01f, right = playback.rightGain * sampleGain_ * 0.01f;
   for (uint32_t i = 0; i < frames; ++i) {
     if (playback.position >= end) {
       if (!playback.loop || length == 0) {
@@ -235,11 +237,11 @@ void Mixer::MixPlayback(const Sample& sample, Playback& playback, float* out, ui
     const auto index = static_cast<uint32_t>(playback.position);
     const auto fraction = static_cast<float>(playback.position - index);
     const uint32_t next = index + 1 < length ? index + 1 : (playback.loop ? 0 : index);
-    const float left = data[2 * index] + (data[2 * next] - data[2 * index]) * fraction;
-    const float right = data[2 * index + 1] + (data[2 * next + 1] - data[2 * index + 1]) * fraction;
-    const float gain = playback.channel.volume.Next() * 0.01f * sampleGain_;
-    out[2 * i] += left * gain * playback.leftGain;
-    out[2 * i + 1] += right * gain * playback.rightGain;
+    const float* a = data + 2 * index;
+    const float* b = data + 2 * next;
+    const float level = volume.Sliding() ? volume.Next() : volume.Current();
+    out[2 * i] += (a[0] + (b[0] - a[0]) * fraction) * level * left;
+    out[2 * i + 1] += (a[1] + (b[1] - a[1]) * fraction) * level * right;
     playback.position += playback.step;
     ++playback.framesPlayed;
   }

@@ -36,6 +36,7 @@ struct PlayRequest {
 class ChannelVolume {
  public:
   float Current() const;
+  bool Sliding() const { return done_ < total_; }
   void Set(float volume);
   void SlideTo(float target, uint64_t frames);
   // The volume for the next output frame; then one frame of the slide has passed.
