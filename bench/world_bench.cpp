@@ -46,6 +46,7 @@ class LevelFolder {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
     fs::create_directories(root_ / "data/images");
+    WritePng(root_ / "data/images/back.png", 64, 48, 0xFF102030);
     WritePng(root_ / "data/images/rabbit.png", 128, 64, 0xFF808080);
     WritePng(root_ / "data/images/gift.png", 128, 64, 0xFFC08040);
     WritePng(root_ / "data/images/smile.png", 32, 32, 0xFFFFFF00);
@@ -75,6 +76,8 @@ props::PropertyNode* Add(props::PropertyNode& parent, const std::string& tag, co
 
 void BuildLevel(props::PropertyNode& level) {
   level.name = "Level";
+  props::PropertyNode* background = Add(level, "GUIBPicture", "Background", {});
+  for (int i = 1; i <= 6; ++i) Add(*background, "GUIPicture", "part" + std::to_string(i), {{"ImageFName", "back.png"}});
   Add(*Add(level, "Rabbit", "", {}), "DSprite", "Rabbit",
       {{"ImageFName", "rabbit.png"}, {"Width", "64"}, {"NumFrames", "2"}, {"SourceFIR", "2"}, {"IFPS", "0.1"}});
   for (int k = 1; k <= 8; ++k) {
@@ -131,8 +134,8 @@ void BM_WorldUpdate(benchmark::State& state) {
   if (world.gifts.size() != kGifts || world.smiles.size() != kSmiles || game::gameState.score != 0) {
     state.SkipWithError("the scene changed during a cycle");
   }
-  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerCycle * 1e-9,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFramesPerCycle,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   world.Release();
 }
 BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond);

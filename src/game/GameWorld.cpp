@@ -1,6 +1,7 @@
 #include "game/GameWorld.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -296,7 +297,9 @@ void GameWorld::CatchGift(Gift& gift, uint16_t y) {
   }
   gameState.catchChain = static_cast<uint8_t>(gameState.catchChain + 1);
   const int32_t points = gameState.catchChain * 5;
-  gameState.bonusText = "+" + std::to_string(points) + ChainSuffix(gameState.catchChain);
+  char text[64];
+  std::snprintf(text, sizeof text, "+%i%s", points, ChainSuffix(gameState.catchChain));
+  gameState.bonusText = text;
   gameState.score = static_cast<uint16_t>(gameState.score + points);
   gameState.bonusTimer = 0.0f;
   // The pitch climbs 300 Hz with each catch of the chain.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/os/System.h"
 
 namespace gametest {
 namespace {
@@ -56,19 +58,32 @@ TEST(GameStateTest, ANewWorldResetsStateAndRecordButNotTheChain) {
   gameState.catchChain = 0;
 }
 
-// The scripted runner's --seed must give the same game as a world built with that seed.
-TEST(GameStateTest, AnOverriddenSeedIsTakenByTheNextWorld) {
-  // Unloaded worlds draw their lanes all the same: no gift is created, the lanes go on.
+// Unloaded worlds draw their lanes all the same: no gift is created, the lanes go on.
+void ExpectSameLanes(game::GameWorld& a, game::GameWorld& b, uint32_t seed) {
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(a.nextLane, b.nextLane) << "seed " << seed << " gift " << i;
+    a.Update(1.01f);
+    b.Update(1.01f);
+  }
+}
+
+// The scripted runner's --seed must give the same game as a world built with that seed; the
+// world after it is seeded from the tick count again.
+TEST(GameStateTest, AWorldIsSeededFromTheTickCountUnlessASeedWasGiven) {
+  platform::HeadlessBackend backend;
+  platform::InstallBackend(&backend);
   for (const uint32_t seed : {0u, 99u, 4000000000u}) {
     game::GameWorld expected(seed);
     game::OverrideWorldSeed(seed);
     game::GameWorld seeded;
-    for (int i = 0; i < 20; ++i) {
-      EXPECT_EQ(seeded.nextLane, expected.nextLane) << "seed " << seed << " gift " << i;
-      seeded.Update(1.01f);
-      expected.Update(1.01f);
-    }
+    ExpectSameLanes(seeded, expected, seed);
+
+    backend.SetTickBase(seed + 12345);
+    game::GameWorld fromClock(platform::TickCount());
+    game::GameWorld ticked;
+    ExpectSameLanes(ticked, fromClock, seed + 12345);
   }
+  platform::InstallBackend(nullptr);
 }
 
 }  // namespace
