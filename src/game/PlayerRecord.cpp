@@ -53,28 +53,25 @@ void Unpack(const DataBytes& bytes, PlayerRecord& r) {
   r.windowed = GetLittleEndian<uint32_t>(bytes, 7);
 }
 
-// Writes `bytes` to a new file at `path` and flushes it to the disk; returns the reason on failure.
+// Writes `bytes` to a new file at `path` and flushes it to the disk; returns the reason on
+// failure, after removing what it wrote.
 std::string WriteDurably(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::strerror(errno);
+  std::string failure;
   size_t done = 0;
-  while (done < bytes.size()) {
+  while (failure.empty() && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
-      ::close(fd);
-      return reason;
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      failure = n < 0 ? std::strerror(errno) : "nothing written";
     }
-    done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::close(fd);
-    return reason;
-  }
-  if (::close(fd) != 0) return std::strerror(errno);
-  return {};
+  if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
+  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
+  if (!failure.empty()) ::unlink(path.c_str());
+  return failure;
 }
 
 }  // namespace
@@ -129,9 +126,11 @@ bool SavePlayerRecord(const std::string& path) {
   // a full disk while saving leaves the previous record whole.
   const std::string temporary = path + ".tmp";
   std::string failure = WriteDurably(temporary, EncodePlayerRecord(playerRecord));
-  if (failure.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) failure = std::strerror(errno);
+  if (failure.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    failure = std::strerror(errno);
+    ::unlink(temporary.c_str());
+  }
   if (failure.empty()) return true;
-  std::remove(temporary.c_str());
   std::cerr << "Velmora: cannot write the player record \"" << path << "\": " << failure << "\n";
   return false;
 }

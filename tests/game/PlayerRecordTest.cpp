@@ -175,19 +175,29 @@ TEST_F(PlayerRecordFileTest, EachBestResultIsRaisedOnItsOwn) {
   }
 }
 
-TEST_F(PlayerRecordFileTest, AFailedSaveNamesTheFileAndKeepsThePreviousRecordWhole) {
+TEST_F(PlayerRecordFileTest, AFailedSaveNamesTheFileOnceAndKeepsThePreviousRecordWhole) {
   gameState.score = 300;
   ASSERT_TRUE(game::SavePlayerRecord());
   const std::string before = test::ReadFile("data/player.dat");
-
-  fs::create_directory("data/player.dat.tmp");  // the new record has nowhere to go
-  gameState.score = 400;
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(game::SavePlayerRecord());
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("data/player.dat"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_EQ(test::ReadFile("data/player.dat"), before);
+  struct Case {
+    const char* what;
+    void (*block)();
+  };
+  const Case cases[] = {
+      {"a folder in the way", [] { fs::create_directory("data/player.dat.tmp"); }},
+      {"a full disk", [] { fs::create_symlink("/dev/full", "data/player.dat.tmp"); }},
+  };
+  for (const Case& c : cases) {
+    c.block();
+    gameState.score = 400;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game::SavePlayerRecord()) << c.what;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("data/player.dat"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(test::ReadFile("data/player.dat"), before) << c.what;
+    fs::remove("data/player.dat.tmp");
+  }
 }
 
 TEST_F(PlayerRecordFileTest, AMissingFolderIsReportedNotFatal) {
