@@ -1,0 +1,368 @@
+// The application framework on the headless backend: the order of the callbacks on start,
+// display switch and close; pausing and the frame timer; accelerators; failures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/framework/AppFramework.h"
+#include "platform/keyboard/Keyboard.h"
+
+namespace {
+
+using platform::HeadlessBackend;
+using platform::kFail;
+using platform::kOk;
+using platform::Message;
+using platform::Status;
+using Calls = std::vector<std::string>;
+namespace sc = platform::scancode;
+
+// Notes every callback by name; the one named in failOn reports a failure.
+class RecordingApp : public platform::AppFramework {
+ public:
+  RecordingApp() { windowTitle = "Test Title"; }
+
+  Status ApplyWindowStyle() override {
+    Note("ApplyWindowStyle");
+    return AppFramework::ApplyWindowStyle();
+  }
+  Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior, platform::PixelFormat format) override {
+    Note("AcceptDevice");
+    return AppFramework::AcceptDevice(caps, behavior, format);
+  }
+  Status InitOnce() override {
+    windowAtInit = windowHandle;
+    deviceAtInit = device;
+    return Note("InitOnce");
+  }
+  Status BuildDeviceObjects() override { return Note("BuildDeviceObjects"); }
+  Status RestoreDeviceState() override { return Note("RestoreDeviceState"); }
+  Status AdvanceFrame() override { return Note("AdvanceFrame"); }
+  Status DrawFrame() override {
+    if (device) device->Clear(0xFF102030);
+    return Note("DrawFrame");
+  }
+  Status DropDeviceState() override { return Note("DropDeviceState"); }
+  Status DestroyDeviceObjects() override { return Note("DestroyDeviceObjects"); }
+  Status CleanupOnce() override { return Note("CleanupOnce"); }
+  platform::MessageResult HandleMessage(platform::WindowId window, Message message, uintptr_t wParam,
+                                        intptr_t lParam) override {
+    messages.push_back({message, wParam});
+    return AppFramework::HandleMessage(window, message, wParam, lParam);
+  }
+
+  Calls TakeCalls() { return std::exchange(calls, {}); }
+
+  Calls calls;
+  std::string failOn;
+  std::vector<std::pair<Message, uintptr_t>> messages;
+  platform::WindowId windowAtInit = 0;
+  platform::Device* deviceAtInit = nullptr;
+
+ private:
+  Status Note(const char* name) {
+    calls.push_back(name);
+    return failOn == name ? kFail : kOk;
+  }
+};
+
+class AppFrameworkTest : public ::testing::Test {
+ protected:
+  AppFrameworkTest() { platform::InstallBackend(&backend); }
+  ~AppFrameworkTest() override {
+    app.reset();
+    platform::InstallBackend(nullptr);
+  }
+
+  void Start() {
+    ASSERT_EQ(app->CreateWindowAndDevice(), kOk);
+    window = app->windowHandle;
+    app->TakeCalls();
+  }
+  bool SawCommand(uintptr_t id) const {
+    for (const auto& [message, wParam] : app->messages)
+      if (message == Message::Command && wParam == id) return true;
+    return false;
+  }
+
+  HeadlessBackend backend;  // outlives the application
+  std::unique_ptr<RecordingApp> app = std::make_unique<RecordingApp>();
+  platform::WindowId window = 0;
+};
+
+const Calls kCloseOrder = {"DropDeviceState", "DestroyDeviceObjects", "CleanupOnce"};
+const Calls kFrame = {"AdvanceFrame", "DrawFrame"};
+
+TEST_F(AppFrameworkTest, StartMakesWindowThenDeviceInOrder) {
+  ASSERT_EQ(app->CreateWindowAndDevice(), kOk);
+  EXPECT_EQ(app->TakeCalls(),
+            (Calls{"AcceptDevice", "InitOnce", "ApplyWindowStyle", "BuildDeviceObjects", "RestoreDeviceState"}));
+  // InitOnce runs with the window up but before the device exists.
+  EXPECT_NE(app->windowAtInit, 0u);
+  EXPECT_EQ(app->deviceAtInit, nullptr);
+  ASSERT_NE(app->device, nullptr);
+  EXPECT_TRUE(app->active);
+  EXPECT_TRUE(app->ready);
+  EXPECT_TRUE(app->windowed);
+
+  const HeadlessBackend::WindowState* shown = backend.Window(app->windowHandle);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->title, "Test Title");
+  EXPECT_EQ(shown->width, 640u);
+  EXPECT_EQ(shown->height, 480u);
+  EXPECT_FALSE(shown->fullscreen);
+  EXPECT_EQ(shown->presents, 0u);
+  EXPECT_EQ(shown->frame.Pixel(320, 240), 0xFFFFFFFFu) << "white until the first frame";
+
+  // No time has passed on the virtual clock yet: the first turn has nothing to advance.
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), Calls{});
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), kFrame);
+  EXPECT_FLOAT_EQ(app->elapsedTime, 0.016f);
+  EXPECT_EQ(backend.Window(app->windowHandle)->presents, 1u);
+  EXPECT_EQ(backend.LastFrame()->Pixel(320, 240), 0xFF102030u);
+}
+
+TEST_F(AppFrameworkTest, AltEnterSwitchesDisplayAndBack) {
+  Start();
+  backend.KeyDown(sc::LeftAlt);
+  backend.KeyDown(sc::Enter);
+  backend.KeyDown(sc::Enter, 0, true);  // auto-repeat of the held keys switches nothing more
+  backend.SetFrameTime(0);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), (Calls{"ApplyWindowStyle", "DropDeviceState", "RestoreDeviceState"}));
+  EXPECT_FALSE(app->windowed);
+  EXPECT_TRUE(backend.Window(window)->fullscreen);
+  EXPECT_TRUE(app->ready) << "resumed after the switch";
+
+  backend.KeyUp(sc::Enter);
+  backend.KeyDown(sc::Enter);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), (Calls{"ApplyWindowStyle", "DropDeviceState", "RestoreDeviceState"}));
+  EXPECT_TRUE(app->windowed);
+  EXPECT_FALSE(backend.Window(window)->fullscreen);
+
+  // Enter alone, and Enter after Alt was let go, are plain keys.
+  backend.KeyUp(sc::Enter);
+  backend.KeyUp(sc::LeftAlt);
+  backend.KeyDown(sc::Enter);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), Calls{});
+  EXPECT_EQ(app->messages.back(), (std::pair<Message, uintptr_t>{Message::KeyDown, sc::Enter}));
+}
+
+TEST_F(AppFrameworkTest, FailedDisplaySwitchKeepsModeAndEndsWithErrorBox) {
+  Start();
+  backend.FailFullscreen(true);
+  EXPECT_EQ(app->ToggleFullscreen(), kFail);
+  EXPECT_TRUE(app->windowed) << "the mode that failed is not recorded";
+  EXPECT_TRUE(app->ready);
+  EXPECT_FALSE(app->Closed());
+
+  backend.KeyDown(sc::RightAlt);
+  backend.KeyDown(sc::Enter);
+  EXPECT_FALSE(app->RunOneFrame());
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_EQ(backend.MessageBoxes()[0].caption, "Test Title");
+  EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+  EXPECT_TRUE(app->Closed());
+}
+
+TEST_F(AppFrameworkTest, EscapeAltXAndCloseBoxShutDownInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> keys;  // pressed in turn; empty means the close box
+    bool command;
+  } cases[] = {
+      {"Esc", {sc::Escape}, true},
+      {"Alt+X", {sc::LeftAlt, sc::X}, true},
+      {"close box", {}, false},
+  };
+  for (const Case& c : cases) {
+    app = std::make_unique<RecordingApp>();
+    Start();
+    for (uint8_t key : c.keys) backend.KeyDown(key);
+    if (c.keys.empty()) backend.RequestClose();
+    EXPECT_FALSE(app->RunOneFrame()) << c.name;
+    EXPECT_EQ(app->TakeCalls(), kCloseOrder) << c.name;
+    EXPECT_EQ(SawCommand(platform::command::Exit), c.command) << c.name;
+    EXPECT_TRUE(app->Closed()) << c.name;
+    EXPECT_EQ(app->ExitCode(), 0) << c.name;
+    EXPECT_EQ(app->device, nullptr) << c.name;
+    EXPECT_EQ(backend.Window(window), nullptr) << c.name << ": window destroyed";
+    EXPECT_EQ(app->RunLoop(), 0) << c.name;
+    EXPECT_EQ(app->TakeCalls(), Calls{}) << c.name << ": nothing after the close";
+    for (uint8_t key : c.keys) backend.KeyUp(key);
+    while (backend.PendingEvents() > 0) {
+      platform::Event drained;
+      backend.PollEvent(drained);
+    }
+  }
+}
+
+TEST_F(AppFrameworkTest, XWithoutAltAndEscWithAltDoNotClose) {
+  Start();
+  backend.KeyDown(sc::X);
+  backend.KeyUp(sc::X);
+  backend.KeyDown(sc::LeftAlt);
+  backend.KeyDown(sc::Escape);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_FALSE(app->Closed());
+  EXPECT_EQ(app->messages.back(), (std::pair<Message, uintptr_t>{Message::SysKeyDown, sc::Escape}));
+}
+
+TEST_F(AppFrameworkTest, FocusLossForgetsAlt) {
+  Start();
+  backend.KeyDown(sc::LeftAlt);
+  backend.LoseFocus();  // Alt+Tab away: the key-up of Alt never reaches us as such
+  backend.GainFocus();
+  backend.KeyDown(sc::Enter);
+  backend.SetFrameTime(0);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_TRUE(app->windowed);
+  EXPECT_FALSE(SawCommand(platform::command::ToggleFullscreen));
+}
+
+TEST_F(AppFrameworkTest, PauseNestsAndStopsTheTimer) {
+  Start();
+  app->RunOneFrame();  // the first turn, with no time passed
+  app->SetPaused(true);
+  app->SetPaused(true);
+  EXPECT_FALSE(app->ready);
+  app->SetPaused(false);
+  EXPECT_FALSE(app->ready) << "still paused once";
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), Calls{}) << "no frame while paused";
+  app->SetPaused(false);
+  EXPECT_TRUE(app->ready);
+  backend.AdvanceClock(0.010);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), kFrame);
+  EXPECT_NEAR(app->elapsedTime, 0.010f, 1e-5f) << "the 1.6 s spent paused do not count";
+
+  app->SetPaused(false);  // an unmatched resume changes nothing
+  app->SetPaused(true);
+  EXPECT_FALSE(app->ready);
+}
+
+TEST_F(AppFrameworkTest, ZeroElapsedTimeSkipsTheFrame) {
+  Start();
+  backend.SetFrameTime(0);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), Calls{});
+  EXPECT_EQ(app->elapsedTime, 0.0f);
+  EXPECT_EQ(backend.Window(window)->presents, 0u);
+  backend.AdvanceClock(0.5);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), kFrame);
+  EXPECT_FLOAT_EQ(app->elapsedTime, 0.5f);
+}
+
+TEST_F(AppFrameworkTest, FailingFrameCallbackClosesTheWindow) {
+  for (const char* failing : {"AdvanceFrame", "DrawFrame"}) {
+    app = std::make_unique<RecordingApp>();
+    Start();
+    app->failOn = failing;
+    backend.AdvanceClock(0.016);
+    EXPECT_FALSE(app->RunOneFrame()) << failing;
+    Calls expected = std::string(failing) == "AdvanceFrame" ? Calls{"AdvanceFrame"} : kFrame;
+    expected.insert(expected.end(), kCloseOrder.begin(), kCloseOrder.end());
+    EXPECT_EQ(app->TakeCalls(), expected) << failing;
+    EXPECT_EQ(app->messages.back().first, Message::Close) << failing << ": the game sees the close";
+    EXPECT_EQ(backend.Window(window), nullptr);
+  }
+}
+
+TEST_F(AppFrameworkTest, FailedBuildOrRestoreUndoesTheDeviceAndFails) {
+  for (const char* failing : {"BuildDeviceObjects", "RestoreDeviceState"}) {
+    app = std::make_unique<RecordingApp>();
+    app->failOn = failing;
+    EXPECT_LT(app->CreateWindowAndDevice(), 0) << failing;
+    Calls expected = {"AcceptDevice", "InitOnce", "ApplyWindowStyle", "BuildDeviceObjects"};
+    if (std::string(failing) == "RestoreDeviceState") expected.push_back("RestoreDeviceState");
+    expected.insert(expected.end(), kCloseOrder.begin(), kCloseOrder.end());
+    EXPECT_EQ(app->TakeCalls(), expected) << failing;
+    EXPECT_EQ(app->device, nullptr);
+    EXPECT_TRUE(app->Closed());
+    EXPECT_TRUE(backend.Windows().empty()) << failing;
+    ASSERT_FALSE(backend.MessageBoxes().empty());
+    EXPECT_NE(backend.MessageBoxes().back().text.find("This sample will now exit."), std::string::npos);
+  }
+}
+
+TEST_F(AppFrameworkTest, ErrorMessageKinds) {
+  Start();
+  app->ShowErrorMessage(kFail, 0, "Just so you know.");
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
+  EXPECT_EQ(backend.MessageBoxes()[0].owner, window);
+  EXPECT_EQ(backend.MessageBoxes()[0].caption, "Test Title");
+  EXPECT_EQ(backend.MessageBoxes()[0].text, "Just so you know.");
+  EXPECT_FALSE(app->Closed());
+
+  app->ShowErrorMessage(kFail, 1, "Could not reset the Direct3D device.");
+  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  EXPECT_EQ(backend.MessageBoxes()[1].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+  EXPECT_TRUE(app->Closed());
+  EXPECT_EQ(app->TakeCalls(), kCloseOrder);
+  EXPECT_FALSE(app->RunOneFrame());
+}
+
+TEST_F(AppFrameworkTest, PaintWhilePausedDrawsAndPresents) {
+  Start();
+  backend.Expose();
+  app->RunOneFrame();
+  EXPECT_EQ(app->TakeCalls(), Calls{}) << "running: painting is the frame loop's job";
+
+  app->SetPaused(true);  // as around a modal dialog
+  platform::SendWindowMessage(window, Message::Paint, 0, 0);
+  EXPECT_EQ(app->TakeCalls(), Calls{"DrawFrame"});
+  EXPECT_EQ(backend.Window(window)->presents, 1u);
+  EXPECT_EQ(backend.LastFrame()->Pixel(0, 0), 0xFF102030u);
+}
+
+TEST_F(AppFrameworkTest, MinimiseAndFocusStopFramesAndMouseIsKeptOnlyWhenRunning) {
+  Start();
+  backend.MoveMouse(123, 45);
+  app->RunOneFrame();
+  EXPECT_EQ(app->mouseX, 123);
+  EXPECT_EQ(app->mouseY, 45);
+
+  backend.Minimize();
+  backend.MoveMouse(1, 2);
+  app->RunOneFrame();
+  EXPECT_FALSE(app->active);
+  EXPECT_EQ(app->TakeCalls(), Calls{});
+  EXPECT_EQ(app->mouseX, 123) << "ignored while inactive";
+  backend.Restore();
+  app->RunOneFrame();
+  EXPECT_TRUE(app->active);
+  EXPECT_EQ(app->TakeCalls(), kFrame);
+
+  backend.LoseFocus();
+  app->RunOneFrame();
+  EXPECT_FALSE(app->active);
+  EXPECT_EQ(app->TakeCalls(), Calls{});
+  backend.GainFocus();
+  app->SetPaused(true);
+  backend.MoveMouse(7, 8);
+  app->RunOneFrame();
+  EXPECT_TRUE(app->active);
+  EXPECT_EQ(app->mouseX, 123) << "ignored while paused";
+}
+
+TEST_F(AppFrameworkTest, PointerAndButtonMessagesReachTheGame) {
+  Start();
+  backend.MoveMouse(600, 470);
+  backend.PressButton();
+  backend.ReleaseButton();
+  app->RunOneFrame();
+  std::vector<Message> seen;
+  for (const auto& entry : app->messages) seen.push_back(entry.first);
+  EXPECT_EQ(seen, (std::vector<Message>{Message::MouseMove, Message::LButtonDown, Message::LButtonUp}));
+}
+
+}  // namespace
