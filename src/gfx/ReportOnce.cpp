@@ -5,9 +5,17 @@
 
 namespace gfx {
 
-void ReportOnce(const std::string& message) {
+namespace {
+std::set<std::string>& Reported() {
   static std::set<std::string> reported;
-  if (reported.insert(message).second) std::cerr << "Velmora: " << message << '\n';
+  return reported;
 }
+}  // namespace
+
+void ReportOnce(const std::string& message) {
+  if (Reported().insert(message).second) std::cerr << "Velmora: " << message << '\n';
+}
+
+void ForgetReportsForTesting() { Reported().clear(); }
 
 }  // namespace gfx

@@ -7,5 +7,7 @@
 namespace gfx {
 
 void ReportOnce(const std::string& message);
+// For tests: lets every message be reported again.
+void ForgetReportsForTesting();
 
 }  // namespace gfx

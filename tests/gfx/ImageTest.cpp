@@ -5,6 +5,7 @@
 #include "gfx/DImage.h"
 #include "gfx/DSprite.h"
 #include "gfx/GfxTestSupport.h"
+#include "gfx/ReportOnce.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
   platform::Device device;
   gfxtest::SetGameDrawingState(device);
 
+  gfx::ForgetReportsForTesting();
   testing::internal::CaptureStderr();
   for (int i = 0; i < 2; ++i) {
     gfx::DSprite sprite;

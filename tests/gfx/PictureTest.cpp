@@ -2,6 +2,7 @@
 
 #include "gfx/GUIPicture.h"
 #include "gfx/GfxTestSupport.h"
+#include "gfx/ReportOnce.h"
 
 namespace {
 
@@ -93,11 +94,16 @@ TEST(GUIBPicture, MissingPartStaysUnloadedIsSkippedAndNamedOnce) {
   root->nameAttribute = "MissingPart3";
   platform::Device device;
   gfxtest::SetGameDrawingState(device);
+  gfx::ForgetReportsForTesting();
   testing::internal::CaptureStderr();
   gfx::GUIBPicture picture;
   picture.Load(root.get(), &device);
+  gfx::GUIBPicture again;
+  again.Load(root.get(), &device);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("part3"), std::string::npos) << err;
+  const size_t first = err.find("\"part3\"");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("\"part3\"", first + 1), std::string::npos) << "named more than once: " << err;
   EXPECT_NE(err.find("MissingPart3"), std::string::npos) << err;
   EXPECT_FALSE(picture.parts[2].Loaded());
   picture.Draw();
