@@ -31,10 +31,10 @@ TEST(LevelTableTest, TargetsAndFallIntervalsOfAllTenLevels) {
 TEST(GameStateTest, ANewWorldResetsStateAndRecordButNotTheChain) {
   gameState.level = 9;
   gameState.score = 500;
-  gameState.bonusText = "+5";
+  gameState.bonusText = std::string("+5");
   gameState.introDuration = 8.0f;
   gameState.onStartScreen = 0;
-  gameState.codeword = "x";
+  gameState.codeword = std::string("x");
   gameState.catchChain = 12;
   game::playerRecord.bestScore = 99;
   game::playerRecord.windowed = 0;
