@@ -1,0 +1,58 @@
+#!/bin/sh
+# Starts the installed game. The game reads and writes data/ relative to its working folder, so
+# it runs from a folder of the player's own, $XDG_DATA_HOME/velmora, whose data/ links to the
+# installed files and keeps the player's record (player.dat) beside them.
+#
+# Installed as bin/velmora; the install step fills in where the program and its data lie
+# relative to this script, so the installed tree can be moved as a whole.
+#
+# VELMORA_PROGRAM names another program to run in that folder (the scripted runner, a debugger
+# wrapper); by default it is the installed game.
+set -eu
+
+die() {
+  printf 'velmora: %s\n' "$*" >&2
+  exit 1
+}
+
+# The folder this script really lies in, through any symbolic link to it.
+self=$(readlink -f -- "$0" 2>/dev/null) || self=$0
+here=$(CDPATH='' cd -P -- "$(dirname -- "$self")" && pwd -P) || die "cannot find the folder of $0"
+
+libexec='@VELMORA_LAUNCHER_LIBEXEC@'
+shared='@VELMORA_LAUNCHER_DATA@'
+case $libexec in /*) ;; *) libexec=$here/$libexec ;; esac
+case $shared in /*) ;; *) shared=$here/$shared ;; esac
+program=${VELMORA_PROGRAM:-$libexec/velmora}
+
+# The base directory specification ignores an empty or relative XDG_DATA_HOME.
+case "${XDG_DATA_HOME:-}" in
+  /*) base=$XDG_DATA_HOME ;;
+  *)
+    [ -n "${HOME:-}" ] || die "neither XDG_DATA_HOME nor HOME is set"
+    base=$HOME/.local/share
+    ;;
+esac
+home=$base/velmora
+
+[ -f "$shared/properties.xml" ] || die "the game's data is missing: $shared/properties.xml"
+mkdir -p -- "$home/data" || die "cannot create $home/data"
+
+# Point each link at the installed file again: a new version may live elsewhere. A real file or
+# folder of the player's own under that name is theirs and stays.
+for name in properties.xml images sounds music; do
+  link=$home/data/$name
+  target=$shared/$name
+  if [ -L "$link" ]; then
+    rm -f -- "$link"
+  elif [ -e "$link" ]; then
+    printf 'velmora: keeping your own %s\n' "$link" >&2
+    continue
+  fi
+  if [ -e "$target" ]; then
+    ln -s -- "$target" "$link" || die "cannot link $link to $target"
+  fi
+done
+
+cd -- "$home" || die "cannot enter $home"
+exec "$program" "$@"

@@ -1,0 +1,154 @@
+"""The real game in a real X window: Xvfb for the display, xdotool for the player's hands and
+ImageMagick's import for the eyes. The picture on screen is held against the frames the scripted
+runner draws of the same screens, so the check knows the play screen from the start screen."""
+import os
+import select
+import shutil
+import subprocess
+import time
+import unittest
+
+import e2e
+
+HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool"))
+TIMEOUT = 30
+
+
+def start_xvfb(log):
+    """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                "-nolisten", "tcp"],
+                               pass_fds=(write_end,), stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + TIMEOUT
+    try:
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                stop(process)
+                raise AssertionError("Xvfb did not start")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return process, ":" + number.decode().strip()
+
+
+def stop(process):
+    if process and process.poll() is None:
+        process.kill()
+        process.wait(timeout=TIMEOUT)
+
+
+def matching_share(shot, frame):
+    """The share of pixels whose colour is within a few steps of the frame's, per channel."""
+    _, _, a = shot
+    _, _, b = frame
+    same = total = 0
+    for row_a, row_b in zip(a, b):
+        for pa, pb in zip(row_a, row_b):
+            total += 1
+            same += all(abs(x - y) <= 8 for x, y in zip(pa[:3], pb[:3]))
+    return same / total
+
+
+def brightness_and_colours(image):
+    _, _, rows = image
+    pixels = [p[:3] for row in rows for p in row]
+    mean = sum(sum(p) for p in pixels) / (3 * 255 * len(pixels))
+    return mean, len(set(pixels))
+
+
+@unittest.skipUnless(HAVE_X, "needs Xvfb and xdotool")
+class RealWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = e2e.GameFolder()
+        self.game = None
+        self.xvfb_log = open(self.folder.file("xvfb.log"), "w")
+        self.xvfb, self.display = start_xvfb(self.xvfb_log)
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("XAUTHORITY", None)
+
+    def tearDown(self):
+        stop(self.game)
+        stop(self.xvfb)
+        self.xvfb_log.close()
+        self.folder.remove()
+
+    def x(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True, timeout=TIMEOUT,
+                              check=True).stdout
+
+    def screenshot(self, window, name):
+        path = self.folder.file(name)
+        self.x("import", "-window", window, "png24:" + path)
+        return e2e.read_png(path)
+
+    def press(self, window, key):
+        # The game reads the keyboard as a snapshot once a frame, so the key is held as a hand would.
+        self.x("xdotool", "windowfocus", "--sync", window)
+        self.x("xdotool", "keydown", key)
+        time.sleep(0.2)
+        self.x("xdotool", "keyup", key)
+
+    def reference_frames(self):
+        """The start and the play screen as the scripted runner draws them, from a copy of the folder."""
+        reference = e2e.GameFolder()
+        try:
+            run = e2e.run_script(reference, "frames 30\nshot start.png\nkey Enter down\nframes 12\n"
+                                            "key Enter up\nframes 48\nshot play.png\nclose\n")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            return e2e.read_png(reference.file("start.png")), e2e.read_png(reference.file("play.png"))
+        finally:
+            reference.remove()
+
+    def wait_for(self, window, frame, name):
+        """Screenshots until the window shows (mostly) the given frame; returns the last one."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            shot = self.screenshot(window, name)
+            if matching_share(shot, frame) > 0.6 or time.monotonic() > deadline:
+                return shot
+            time.sleep(0.25)
+
+    def test_enter_starts_play_and_escape_ends_cleanly(self):
+        start, play = self.reference_frames()
+        out = open(self.folder.file("game.out"), "w")
+        err = open(self.folder.file("game.err"), "w+")
+        self.addCleanup(out.close)
+        self.addCleanup(err.close)
+        self.game = subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora")], cwd=self.folder.path,
+                                     env=self.env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Velmora$").split()
+        self.assertEqual(len(found), 1, "one game window")
+        window = found[0]
+        geometry = self.x("xdotool", "getwindowgeometry", window)
+        self.assertIn("Geometry: 640x480", geometry)
+
+        shot = self.wait_for(window, start, "start.png")
+        self.assertGreater(matching_share(shot, start), 0.6, "the start screen shows after loading")
+
+        self.press(window, "Return")
+        time.sleep(1.0)
+        shot = self.wait_for(window, play, "play.png")
+        mean, colours = brightness_and_colours(shot)
+        self.assertTrue(0.05 < mean < 0.95, "neither black nor white: mean brightness %.3f" % mean)
+        self.assertGreater(colours, 256, "a painted scene, not a flat fill")
+        on_play, on_start = matching_share(shot, play), matching_share(shot, start)
+        self.assertGreater(on_play, 0.6, "the play screen (%.2f like it, %.2f like the start)" % (on_play, on_start))
+        self.assertGreater(on_play, on_start + 0.2)
+
+        self.press(window, "Escape")
+        status = self.game.wait(timeout=TIMEOUT)
+        err.seek(0)
+        self.assertEqual(status, 0, err.read())
+        record = self.folder.record_bytes()
+        self.assertIsNotNone(record, "closing writes data/player.dat")
+        self.assertEqual(len(record), 11)
+
+
+if __name__ == "__main__":
+    e2e.main()
