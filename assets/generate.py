@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Rebuilds everything generated under data/ from the sources in assets/.
+
+    python3 assets/generate.py            (what `make assets` runs)
+
+Pictures: each SVG in assets/art is rendered by rsvg-convert, then cut into the tiles and
+frame sheets the game loads. Sounds: synthesized by synth_sounds.py and encoded by oggenc.
+Music: written by compose_mod.py. Same tool versions give byte-identical files: no random
+seeds from the clock, no timestamps, a fixed Ogg serial number, and PNGs written by our own
+encoder without metadata.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+
+import compose_mod  # noqa: E402
+import pngio  # noqa: E402
+import svgflat  # noqa: E402
+import synth_sounds  # noqa: E402
+
+ART = os.path.join(HERE, "art")
+IMAGES = os.path.join(ROOT, "data", "images")
+SOUNDS = os.path.join(ROOT, "data", "sounds")
+MUSIC = os.path.join(ROOT, "data", "music")
+
+# The six parts of a 640x480 screen picture: a 3x2 grid whose columns are 256, 256 and 128
+# wide and whose rows are 256 and 224 high, part1 top left to part6 bottom right.
+SCREEN_PARTS = [(x, y, w, h) for (y, h) in ((0, 256), (256, 224))
+                for (x, w) in ((0, 256), (256, 256), (512, 128))]
+
+BUTTONS = ["more", "start", "pause", "options"]  # left to right in buttons.svg, 128x64 each
+
+
+def need(tool):
+    if shutil.which(tool) is None:
+        sys.exit("generate.py: '%s' is missing (run: bash scripts/setup.sh)" % tool)
+
+
+def render(svg_name, scratch):
+    """rsvg-convert of one art file (cross-file references inlined) into a decoded picture."""
+    flat = os.path.join(scratch, svg_name)
+    with open(flat, "w", encoding="utf-8") as f:
+        f.write(svgflat.flatten(os.path.join(ART, svg_name)))
+    png = flat[:-4] + ".png"
+    subprocess.run(["rsvg-convert", "-f", "png", "-o", png, flat], check=True)
+    return pngio.read(png)
+
+
+def save(img, *parts):
+    path = os.path.join(*parts)
+    pngio.write(img, path)
+    print("  %s  %dx%d" % (os.path.relpath(path, ROOT), img.width, img.height))
+
+
+def make_images(scratch):
+    print("images:")
+    for svg_name, stem in (("play.svg", "play"), ("start.svg", "start")):
+        screen = render(svg_name, scratch)
+        for i, (x, y, w, h) in enumerate(SCREEN_PARTS, start=1):
+            save(screen.crop(x, y, w, h), IMAGES, "%s_part%d.png" % (stem, i))
+
+    save(render("rabbit.svg", scratch), IMAGES, "rabbit.png")
+
+    gifts = render("gifts.svg", scratch)
+    for k in range(8):
+        save(gifts.crop(0, 64 * k, 256, 64), IMAGES, "gift%d.png" % (k + 1))
+
+    save(render("smile.svg", scratch), IMAGES, "smile.png")
+
+    buttons = render("buttons.svg", scratch)
+    for i, name in enumerate(BUTTONS):
+        save(buttons.crop(128 * i, 0, 128, 64), IMAGES, "button_%s.png" % name)
+
+    save(render("velmora.svg", scratch), IMAGES, "velmora.png")
+    # The desktop icon also goes out as one self-contained SVG.
+    with open(os.path.join(IMAGES, "velmora.svg"), "w", encoding="utf-8") as f:
+        f.write(svgflat.flatten(os.path.join(ART, "velmora.svg")) + "\n")
+    print("  data/images/velmora.svg")
+
+
+def make_sounds(scratch):
+    print("sounds:")
+    for name, rate, samples in synth_sounds.all_sounds():
+        wav = os.path.join(scratch, name + ".wav")
+        synth_sounds.write_wav(wav, rate, samples)
+        out = os.path.join(SOUNDS, name + ".ogg")
+        # -s 1: a fixed stream serial number, so the file is the same on every run.
+        subprocess.run(["oggenc", "-Q", "-s", "1", "-q", "5", "-o", out, wav], check=True)
+        print("  %s  %d Hz, %.3f s" % (os.path.relpath(out, ROOT), rate, len(samples) / rate))
+
+
+def make_music():
+    print("music:")
+    out = os.path.join(MUSIC, "game.mod")
+    seconds = compose_mod.write(out)
+    print("  %s  %.1f s before it loops" % (os.path.relpath(out, ROOT), seconds))
+
+
+def main():
+    for tool in ("rsvg-convert", "oggenc"):
+        need(tool)
+    for folder in (IMAGES, SOUNDS, MUSIC):
+        os.makedirs(folder, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="velmora-assets-") as scratch:
+        make_images(scratch)
+        make_sounds(scratch)
+    make_music()
+
+
+if __name__ == "__main__":
+    main()
