@@ -89,7 +89,7 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Me
                                           intptr_t) {
   if (message == platform::Message::InitDialog) {
     InitOptions(dialog);
-    return 0;  // the dialog chooses the focus itself
+    return 0;  // no focus chosen here: it starts on the first tab stop, Apply
   }
   if (message != platform::Message::Command) return 0;
   if (wParam == platform::command::Ok) {

@@ -18,8 +18,9 @@ namespace platform {
 class Dialog;
 class TextFont;
 
-// Returns nonzero for a message it handled. For InitDialog a nonzero result lets the dialog put
-// the focus on its first tab stop; either way a dialog without focus gets it there.
+// Returns nonzero for a message it handled. Whatever it returns for InitDialog, a procedure that
+// did not call SetFocus finds the focus on the first tab stop, where a desktop dialog's focus
+// lands once the dialog is activated.
 using DialogProcedure = std::function<MessageResult(Dialog& dialog, Message message, uintptr_t wParam, intptr_t lParam)>;
 
 inline constexpr intptr_t kDialogFailed = -1;  // what RunDialog returns when no window could be made

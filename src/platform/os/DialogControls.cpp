@@ -88,10 +88,12 @@ void DrawEdit(DialogPainter& painter, const DialogControl& control, ControlLook 
 }
 
 void DrawCheckMark(DialogPainter& painter, const Rect& box) {
-  // A tick from the lower left up to the right, two pixels thick.
-  int32_t x = box.left + 3, y = box.top + 6;
-  for (int32_t i = 0; i < 3; ++i, ++x, ++y) painter.Fill({x, y, x + 1, y + 2}, dialogcolor::Text);
-  for (int32_t i = 0; i < 5; ++i, ++x, --y) painter.Fill({x, y - 1, x + 1, y + 1}, dialogcolor::Text);
+  // The classic seven-column tick, three pixels thick: each column's top row below the box top.
+  constexpr int32_t kColumnTops[] = {5, 6, 7, 6, 5, 4, 3};
+  for (int32_t i = 0; i < 7; ++i) {
+    int32_t x = box.left + 3 + i, y = box.top + kColumnTops[i];
+    painter.Fill({x, y, x + 1, y + 3}, dialogcolor::Text);
+  }
 }
 
 void DrawCheckBox(DialogPainter& painter, const DialogControl& control, ControlLook look) {
@@ -107,7 +109,7 @@ void DrawCheckBox(DialogPainter& painter, const DialogControl& control, ControlL
   painter.Text(x, y, control.text, dialogcolor::Text);
   if (look.focused) {
     Rect bounds = TextBounds(painter, control.text, x, y);
-    painter.DottedOutline({bounds.left - 1, bounds.top, bounds.right + 1, bounds.bottom}, dialogcolor::Text);
+    painter.DottedOutline({bounds.left - 2, bounds.top - 1, bounds.right + 2, bounds.bottom + 1}, dialogcolor::Text);
   }
 }
 
