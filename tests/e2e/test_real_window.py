@@ -122,7 +122,11 @@ class RealWindowTest(unittest.TestCase):
         self.addCleanup(err.close)
         self.game = subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora")], cwd=self.folder.path,
                                      env=self.env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
-        found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Velmora$").split()
+        try:
+            found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Velmora$").split()
+        except subprocess.TimeoutExpired:
+            err.seek(0)
+            self.fail("no game window (exit status %s): %s" % (self.game.poll(), err.read()))
         self.assertEqual(len(found), 1, "one game window")
         window = found[0]
         geometry = self.x("xdotool", "getwindowgeometry", window)

@@ -1,0 +1,187 @@
+"""The installed game: what `cmake --install` puts under a prefix, the launcher that runs the game
+from the player's own folder, and an uninstall that leaves nothing behind."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import e2e
+
+SHIPPED = ["properties.xml", "images", "sounds", "music"]
+
+
+def install(prefix):
+    """Installs the build into prefix; returns the installed files as install_manifest.txt lists them."""
+    subprocess.run(["cmake", "--install", e2e.BUILD_DIR, "--prefix", prefix],
+                   check=True, capture_output=True, text=True, timeout=120)
+    with open(os.path.join(e2e.BUILD_DIR, "install_manifest.txt")) as f:
+        return [line.rstrip("\n") for line in f if line.strip()]
+
+
+def files_under(root):
+    found = []
+    for folder, _, names in os.walk(root):
+        found += [os.path.relpath(os.path.join(folder, n), root) for n in names]
+    return sorted(found)
+
+
+class InstallTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="velmora-install-")
+        self.prefix = os.path.join(self.tmp, "prefix")
+        self.manifest = install(self.prefix)
+        self.user = os.path.join(self.tmp, "xdg")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def installed(self, *parts, prefix=None):
+        return os.path.join(prefix or self.prefix, *parts)
+
+    def launch(self, *args, program=None, env=None, prefix=None, timeout=120):
+        environment = dict(os.environ, HOME=self.tmp, XDG_DATA_HOME=self.user)
+        environment.pop("VELMORA_PROGRAM", None)
+        if program:
+            environment["VELMORA_PROGRAM"] = program
+        environment.update(env or {})
+        environment = {k: v for k, v in environment.items() if v is not None}
+        return subprocess.run([self.installed("bin", "velmora", prefix=prefix), *args], env=environment,
+                              cwd=self.tmp, capture_output=True, text=True, timeout=timeout)
+
+    def play_headless(self, prefix=None):
+        """Runs the installed scripted runner through the launcher: a few frames, then closing."""
+        script = os.path.join(self.tmp, "close.script")
+        with open(script, "w") as f:
+            f.write("frames 5\nclose\n")
+        runner = self.installed("libexec", "velmora", "velmora-script", prefix=prefix)
+        return self.launch(script, program=runner, prefix=prefix)
+
+    def test_layout_under_the_prefix(self):
+        for path in [("bin", "velmora"), ("libexec", "velmora", "velmora"),
+                     ("libexec", "velmora", "velmora-script")]:
+            self.assertTrue(os.access(self.installed(*path), os.X_OK), path)
+        data = self.installed("share", "velmora", "data")
+        self.assertEqual(sorted(os.listdir(data)), sorted(SHIPPED))
+        source = os.path.join(e2e.SOURCE_DIR, "data")
+        for folder in SHIPPED[1:]:
+            shipped = [p for p in files_under(os.path.join(source, folder)) if "player.dat" not in p]
+            self.assertTrue(shipped, folder)
+            self.assertEqual(files_under(os.path.join(data, folder)), shipped, folder)
+        self.assertFalse([p for p in self.manifest if "player.dat" in p], "the record is the player's own")
+        self.assertEqual(sorted(self.manifest), sorted(os.path.join(self.prefix, p)
+                                                       for p in files_under(self.prefix)))
+
+    def test_desktop_entry_and_icons(self):
+        entry = self.installed("share", "applications", "velmora.desktop")
+        self.assertTrue(shutil.which("desktop-file-validate"), "scripts/setup.sh installs desktop-file-utils")
+        check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True, timeout=30)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertEqual(check.stdout.strip(), "", "no warnings or hints either")
+        with open(entry) as f:
+            lines = f.read().splitlines()
+        for line in ["[Desktop Entry]", "Type=Application", "Name=Velmora", "Exec=velmora", "Icon=velmora"]:
+            self.assertIn(line, lines)
+        # Exec names the launcher, which must lie where a session finds programs.
+        self.assertTrue(os.path.isfile(self.installed("bin", "velmora")))
+        images = os.path.join(e2e.SOURCE_DIR, "data", "images")
+        for source, target in [("velmora.png", ("256x256", "apps", "velmora.png")),
+                               ("velmora.svg", ("scalable", "apps", "velmora.svg"))]:
+            if os.path.exists(os.path.join(images, source)):
+                icon = self.installed("share", "icons", "hicolor", *target)
+                with open(icon, "rb") as a, open(os.path.join(images, source), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), target)
+        png = self.installed("share", "icons", "hicolor", "256x256", "apps", "velmora.png")
+        if os.path.exists(png):
+            width, height, _ = e2e.read_png(png)
+            self.assertEqual((width, height), (256, 256))
+
+    def test_launcher_runs_the_game_from_the_player_folder(self):
+        run = self.play_headless()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("exit: 0", run.stdout.splitlines())
+        data = os.path.join(self.user, "velmora", "data")
+        with open(os.path.join(data, "player.dat"), "rb") as f:
+            self.assertEqual(len(f.read()), 11)
+        for name in SHIPPED:
+            link = os.path.join(data, name)
+            self.assertTrue(os.path.islink(link), name)
+            self.assertEqual(os.path.realpath(link),
+                             os.path.realpath(self.installed("share", "velmora", "data", name)))
+        self.assertEqual(sorted(os.listdir(data)), sorted(SHIPPED + ["player.dat"]), "no temporary left")
+        self.assertNotIn("player.dat", os.listdir(self.installed("share", "velmora", "data")))
+
+    def test_moved_install_gets_new_links_and_keeps_the_record(self):
+        self.assertEqual(self.play_headless().returncode, 0)
+        record = os.path.join(self.user, "velmora", "data", "player.dat")
+        with open(record, "wb") as f:
+            f.write(bytes(range(1, 12)))
+        moved = os.path.join(self.tmp, "moved")
+        os.rename(self.prefix, moved)
+        # A program that only shows where it runs: the launcher itself must leave the record alone.
+        run = self.launch("a b", "", "c'd", program=self.write_probe(), prefix=moved)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(),
+                         [os.path.realpath(os.path.join(self.user, "velmora")), "[a b]", "[]", "[c'd]"])
+        with open(record, "rb") as f:
+            self.assertEqual(f.read(), bytes(range(1, 12)))
+        for name in SHIPPED:
+            self.assertEqual(os.path.realpath(os.path.join(self.user, "velmora", "data", name)),
+                             os.path.realpath(os.path.join(moved, "share", "velmora", "data", name)))
+        self.assertEqual(self.play_headless(prefix=moved).returncode, 0)
+
+    def write_probe(self):
+        probe = os.path.join(self.tmp, "probe")
+        with open(probe, "w") as f:
+            f.write('#!/bin/sh\npwd -P\nfor a in "$@"; do printf "[%s]\\n" "$a"; done\n')
+        os.chmod(probe, 0o755)
+        return probe
+
+    def test_player_folder_follows_the_base_directory_rules(self):
+        home_default = os.path.join(self.tmp, ".local", "share", "velmora")
+        cases = [  # XDG_DATA_HOME, where the game runs
+            (self.user, os.path.join(self.user, "velmora")),
+            (None, home_default),
+            ("", home_default),
+            ("relative/path", home_default),  # only an absolute path counts
+        ]
+        for xdg, expected in cases:
+            with self.subTest(XDG_DATA_HOME=xdg):
+                run = self.launch(program=self.write_probe(), env={"XDG_DATA_HOME": xdg})
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout.splitlines(), [os.path.realpath(expected)])
+                self.assertTrue(os.path.islink(os.path.join(expected, "data", "properties.xml")))
+
+    def test_own_files_of_the_player_stay(self):
+        own = os.path.join(self.user, "velmora", "data", "images")
+        os.makedirs(own)
+        with open(os.path.join(own, "mine.png"), "wb") as f:
+            f.write(b"not the game's")
+        run = self.launch(program=self.write_probe())
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("keeping your own", run.stderr)
+        self.assertEqual(os.listdir(own), ["mine.png"])
+        self.assertTrue(os.path.islink(os.path.join(self.user, "velmora", "data", "sounds")))
+
+    def test_missing_data_or_home_is_an_error(self):
+        run = self.launch(program=self.write_probe(), env={"XDG_DATA_HOME": None, "HOME": None})
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("HOME", run.stderr)
+        os.remove(self.installed("share", "velmora", "data", "properties.xml"))
+        run = self.launch(program=self.write_probe())
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("properties.xml", run.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.user, "velmora")), "nothing made for a broken install")
+
+    def test_uninstall_leaves_no_file_behind(self):
+        self.assertEqual(self.play_headless().returncode, 0)
+        for path in self.manifest:
+            self.assertTrue(path.startswith(self.prefix + os.sep), path)
+            os.remove(path)
+        self.assertEqual(files_under(self.prefix), [])
+        # What the game wrote lives with the player, outside the prefix.
+        self.assertTrue(os.path.exists(os.path.join(self.user, "velmora", "data", "player.dat")))
+
+
+if __name__ == "__main__":
+    e2e.main()
