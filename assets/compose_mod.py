@@ -25,6 +25,7 @@ PERIODS = [
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
 ]
 C2_RATE = 3546895.0 / 428  # playback rate of a sample at note C-2, about 8287 Hz
+MIX = 1.35  # overall level: at the game's default music volume of 50 it sits under the effects
 ROWS_PER_BAR = 16
 ROWS_PER_PATTERN = 64
 SPEED, TEMPO = 6, 125
@@ -163,7 +164,7 @@ def make_samples():
         data = _even(b"\x00\x00" + _to_bytes(values))
         if loop_len:
             loop_start += 2
-        out.append((name, data, volume, loop_start, loop_len))
+        out.append((name, data, min(64, round(volume * MIX)), loop_start, loop_len))
     return out
 
 
@@ -232,7 +233,7 @@ class Song:
         self.grid = [[None] * 4 for _ in range(self.rows)]
 
     def note(self, channel, row, sample, note, volume):
-        self.grid[row][channel] = (sample, note, 0xC, volume)
+        self.grid[row][channel] = (sample, note, 0xC, min(64, round(volume * MIX)))
 
     def effect(self, channel, row, effect, param):
         cell = self.grid[row][channel]
