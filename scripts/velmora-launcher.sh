@@ -35,6 +35,7 @@ case "${XDG_DATA_HOME:-}" in
 esac
 home=$base/velmora
 
+shared=$(CDPATH='' cd -P -- "$shared" 2>/dev/null && pwd -P) || die "the game's data is missing: $shared"
 [ -f "$shared/properties.xml" ] || die "the game's data is missing: $shared/properties.xml"
 mkdir -p -- "$home/data" || die "cannot create $home/data"
 

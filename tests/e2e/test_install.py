@@ -137,6 +137,15 @@ class InstallTest(unittest.TestCase):
         os.chmod(probe, 0o755)
         return probe
 
+    def test_launcher_reached_through_a_link(self):
+        link = os.path.join(self.tmp, "velmora")
+        os.symlink(self.installed("bin", "velmora"), link)
+        run = subprocess.run([link], env=dict(os.environ, XDG_DATA_HOME=self.user, VELMORA_PROGRAM="true"),
+                             capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(os.path.realpath(os.path.join(self.user, "velmora", "data", "music")),
+                         os.path.realpath(self.installed("share", "velmora", "data", "music")))
+
     def test_player_folder_follows_the_base_directory_rules(self):
         home_default = os.path.join(self.tmp, ".local", "share", "velmora")
         cases = [  # XDG_DATA_HOME, where the game runs
