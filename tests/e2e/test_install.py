@@ -29,12 +29,10 @@ def files_under(root):
 class InstallTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix="velmora-install-")
+        self.addCleanup(shutil.rmtree, self.tmp, ignore_errors=True)
         self.prefix = os.path.join(self.tmp, "prefix")
         self.manifest = install(self.prefix)
         self.user = os.path.join(self.tmp, "xdg")
-
-    def tearDown(self):
-        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def installed(self, *parts, prefix=None):
         return os.path.join(prefix or self.prefix, *parts)

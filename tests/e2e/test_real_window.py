@@ -64,19 +64,18 @@ def brightness_and_colours(image):
 @unittest.skipUnless(HAVE_X, "needs Xvfb and xdotool")
 class RealWindowTest(unittest.TestCase):
     def setUp(self):
+        # Cleanups run even when setUp fails half way, last first: the game, Xvfb, then the folder.
         self.folder = e2e.GameFolder()
-        self.game = None
+        self.addCleanup(self.folder.remove)
         self.xvfb_log = open(self.folder.file("xvfb.log"), "w")
+        self.addCleanup(self.xvfb_log.close)
         self.xvfb, self.display = start_xvfb(self.xvfb_log)
+        self.addCleanup(stop, self.xvfb)
+        self.game = None
+        self.addCleanup(lambda: stop(self.game))
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("XAUTHORITY", None)
-
-    def tearDown(self):
-        stop(self.game)
-        stop(self.xvfb)
-        self.xvfb_log.close()
-        self.folder.remove()
 
     def x(self, *command):
         return subprocess.run(command, env=self.env, capture_output=True, text=True, timeout=TIMEOUT,
