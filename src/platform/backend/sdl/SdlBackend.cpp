@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/device/Device.h"
 
 namespace platform {
@@ -15,14 +17,6 @@ namespace {
 constexpr double kLimiterPeriod = 1.0 / 60.0;
 // How early a turn may end before the limiter bothers to sleep.
 constexpr double kSleepSlack = 0.002;
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  // Vsync paces the loop where the desktop offers it; the software renderer is the fallback
-  // that always works.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return renderer;
-}
 
 }  // namespace
 
@@ -46,6 +40,17 @@ SdlBackend::Window* SdlBackend::Find(WindowId window) {
   return found == windows_.end() ? nullptr : found->second.get();
 }
 
+bool SdlBackend::UseHardwareRendering(SDL_Window* window) {
+  if (hardwareRendering_ < 0) {
+    // Someone who names a render driver knows what they want.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    hardwareRendering_ = (asked && *asked) || sdl::XServerRendersInHardware(window) ? 1 : 0;
+    // The framebuffer must not go through GL behind our back either.
+    if (hardwareRendering_ == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  return hardwareRendering_ == 1;
+}
+
 WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) {
   if (!videoReady_ || width == 0 || height == 0) return 0;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
@@ -66,14 +71,17 @@ WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint
   }
   auto entry = std::make_unique<Window>();
   entry->window = sdlWindow;
-  entry->renderer = CreateRenderer(sdlWindow);
-  if (!entry->renderer) {
+  if (UseHardwareRendering(sdlWindow)) {
+    entry->renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info;
+    if (entry->renderer && SDL_GetRendererInfo(entry->renderer, &info) == 0)
+      entry->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  if (!entry->renderer && !SDL_GetWindowSurface(sdlWindow)) {
     std::fprintf(stderr, "velmora: cannot draw into the window \"%s\": %s\n", title.c_str(), SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
     return 0;
   }
-  SDL_RendererInfo info;
-  entry->vsync = SDL_GetRendererInfo(entry->renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   if (ownerWindow) SDL_SetWindowModalFor(sdlWindow, ownerWindow->window);
   SDL_RaiseWindow(sdlWindow);
 
@@ -89,7 +97,7 @@ void SdlBackend::DestroyWindow(WindowId window) {
   if (!entry) return;
   const bool hadFocus = SDL_GetKeyboardFocus() == entry->window;
   if (entry->texture) SDL_DestroyTexture(entry->texture);
-  SDL_DestroyRenderer(entry->renderer);
+  if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
   SDL_DestroyWindow(entry->window);
   windows_.erase(window);
   if (window == mainWindow_) mainWindow_ = 0;
@@ -114,46 +122,106 @@ void SdlBackend::Present(WindowId window, const Surface& frame) {
   Window* entry = Find(window);
   if (!entry) return;
   const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
-  if (!entry->texture || entry->frameWidth != fw || entry->frameHeight != fh) {
-    if (entry->texture) SDL_DestroyTexture(entry->texture);
-    entry->texture = SDL_CreateTexture(entry->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
-    if (!entry->texture) return;
-    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeNearest);
-    entry->frameWidth = fw;
-    entry->frameHeight = fh;
-  }
-  SDL_UpdateTexture(entry->texture, nullptr, frame.Row(0), fw * 4);
+  const std::vector<uint32_t>& pixels = frame.Pixels();
+  const bool sameSize = fw == entry->frameWidth && fh == entry->frameHeight && !entry->frame.empty();
+  // A screen that did not change is already on display: an idle game costs no copying.
+  if (sameSize && std::memcmp(pixels.data(), entry->frame.data(), pixels.size() * sizeof(uint32_t)) == 0) return;
+  entry->frame = pixels;
+  entry->frameWidth = fw;
+  entry->frameHeight = fh;
   Redraw(*entry);
   if (entry->vsync) presentedWithVsync_ = true;
 }
 
 void SdlBackend::Redraw(Window& entry) {
-  if (!entry.texture) {
+  if (entry.renderer)
+    RedrawWithRenderer(entry);
+  else
+    RedrawFramebuffer(entry);
+}
+
+void SdlBackend::RedrawWithRenderer(Window& entry) {
+  SDL_Renderer* renderer = entry.renderer;
+  if (entry.frame.empty()) {
     // Until the first frame the window shows white, as a fresh desktop window does.
-    SDL_SetRenderDrawColor(entry.renderer, 255, 255, 255, 255);
-    SDL_RenderClear(entry.renderer);
-    SDL_RenderPresent(entry.renderer);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
     return;
   }
+  int tw = 0, th = 0;
+  if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
+  if (!entry.texture || tw != entry.frameWidth || th != entry.frameHeight) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, entry.frameWidth,
+                                      entry.frameHeight);
+    if (!entry.texture) return;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(entry.texture, nullptr, entry.frame.data(), entry.frameWidth * 4);
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(entry.renderer, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
   const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry.frameWidth, entry.frameHeight);
   const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
-  SDL_SetRenderDrawColor(entry.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(entry.renderer);
-  SDL_RenderCopy(entry.renderer, entry.texture, nullptr, &target);
-  SDL_RenderPresent(entry.renderer);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, entry.texture, nullptr, &target);
+  SDL_RenderPresent(renderer);
+}
+
+void SdlBackend::RedrawFramebuffer(Window& entry) {
+  SDL_Surface* screen = SDL_GetWindowSurface(entry.window);  // a new one after a size change
+  if (!screen) return;
+  if (entry.frame.empty()) {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    SDL_UpdateWindowSurface(entry.window);
+    return;
+  }
+  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, entry.frameWidth, entry.frameHeight);
+  SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
+  const bool oneToOne = placed.w == entry.frameWidth && placed.h == entry.frameHeight;
+  const bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
+                          screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
+  if (oneToOne && placed.x == 0 && placed.y == 0 && screen->w == placed.w && screen->h == placed.h && sameLayout &&
+      SDL_LockSurface(screen) == 0) {
+    // The usual case, a window of the frame's size: rows copied as they are (the window
+    // ignores the alpha byte).
+    for (int32_t row = 0; row < entry.frameHeight; ++row) {
+      std::memcpy(static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(row) * screen->pitch,
+                  entry.frame.data() + static_cast<size_t>(row) * entry.frameWidth,
+                  static_cast<size_t>(entry.frameWidth) * 4);
+    }
+    SDL_UnlockSurface(screen);
+  } else {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(entry.frame.data(), entry.frameWidth, entry.frameHeight,
+                                                             32, entry.frameWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    if (oneToOne)
+      SDL_BlitSurface(source, nullptr, screen, &target);
+    else
+      SDL_BlitScaled(source, nullptr, screen, &target);  // nearest neighbour
+    SDL_FreeSurface(source);
+  }
+  SDL_UpdateWindowSurface(entry.window);
 }
 
 bool SdlBackend::MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy) {
   Window* entry = Find(window);
   fx = px;
   fy = py;
-  if (!entry || !entry->texture) return true;  // nothing scaled yet: window pixels are frame pixels
+  if (!entry || entry->frame.empty()) return true;  // nothing shown yet: window pixels are frame pixels
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(entry->window, &ww, &wh);
-  SDL_GetRendererOutputSize(entry->renderer, &ow, &oh);
+  if (entry->renderer) {
+    SDL_GetRendererOutputSize(entry->renderer, &ow, &oh);
+  } else {
+    SDL_Surface* screen = SDL_GetWindowSurface(entry->window);
+    ow = screen ? screen->w : ww;
+    oh = screen ? screen->h : wh;
+  }
   const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry->frameWidth, entry->frameHeight);
   return sdl::MapToFrame(placed, ww, wh, ow, oh, entry->frameWidth, entry->frameHeight, px, py, fx, fy);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 
@@ -43,16 +44,22 @@ class SdlBackend : public Backend {
   [[noreturn]] void ExitProcess(int code) override;
 
  private:
+  // A window shows its last frame either through a renderer (hardware, with vsync) or, where
+  // the display has no hardware rendering, by copying straight into its framebuffer.
   struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the last frame presented, null before the first
+    SDL_Renderer* renderer = nullptr;  // null: the framebuffer path
+    SDL_Texture* texture = nullptr;
+    std::vector<uint32_t> frame;  // the last frame presented; empty before the first
     int32_t frameWidth = 0, frameHeight = 0;
     bool vsync = false;
   };
 
   Window* Find(WindowId window);
+  bool UseHardwareRendering(SDL_Window* window);
   void Redraw(Window& window);
+  void RedrawWithRenderer(Window& window);
+  void RedrawFramebuffer(Window& window);
   bool Translate(const SDL_Event& sdlEvent, Event& event);
   bool TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event);
   bool MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy);
@@ -61,6 +68,7 @@ class SdlBackend : public Backend {
   static void AudioTrampoline(void* self, uint8_t* stream, int length);
 
   bool videoReady_ = false;
+  int hardwareRendering_ = -1;  // decided with the first window: 1 yes, 0 no
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   WindowId mainWindow_ = 0;
 
