@@ -294,6 +294,23 @@ TEST_F(AppFrameworkTest, FailedBuildOrRestoreUndoesTheDeviceAndFails) {
   }
 }
 
+TEST_F(AppFrameworkTest, StartStopsWhenInitOnceEndsTheProgram) {
+  // InitOnce may give up with an error box of its own that ends the program.
+  class GivingUp : public RecordingApp {
+    Status InitOnce() override {
+      RecordingApp::InitOnce();
+      ShowErrorMessage(kFail, 1, "Nothing to play.");
+      return kFail;
+    }
+  };
+  app = std::make_unique<GivingUp>();
+  EXPECT_LT(app->CreateWindowAndDevice(), 0);
+  EXPECT_EQ(app->TakeCalls(), (Calls{"AcceptDevice", "InitOnce", "CleanupOnce"}));
+  EXPECT_EQ(backend.MessageBoxes().size(), 1u) << "no second box from the framework";
+  EXPECT_TRUE(app->Closed());
+  EXPECT_TRUE(backend.Windows().empty());
+}
+
 TEST_F(AppFrameworkTest, ErrorMessageKinds) {
   Start();
   app->ShowErrorMessage(kFail, 0, "Just so you know.");

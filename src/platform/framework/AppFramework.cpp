@@ -53,15 +53,17 @@ Status AppFramework::CreateWindowAndDevice() {
   });
   timer_.Start();
 
+  initDone_ = true;  // from here on, CleanupOnce belongs to the close sequence
   Status status = InitOnce();
-  initDone_ = true;
+  if (closed_) return status < 0 ? status : kFail;  // InitOnce ended the program itself
   if (status < 0) return FailStart(status, "Could not initialize the application.");
   ApplyWindowStyle();
 
   ownedDevice_ = std::make_unique<Device>(deviceCaps);
   device = ownedDevice_.get();
   status = BuildDeviceObjects();
-  if (status >= 0) status = RestoreDeviceState();
+  if (status >= 0 && !closed_) status = RestoreDeviceState();
+  if (closed_) return status < 0 ? status : kFail;
   if (status < 0) {
     DropDeviceState();
     DestroyDeviceObjects();
