@@ -1,11 +1,10 @@
 #include "app/GameApp.h"
 
-#include <cstdio>
-#include <set>
 #include <string>
 
 #include "audio/Audio.h"
 #include "game/PlayerRecord.h"
+#include "gfx/ReportOnce.h"
 #include "platform/os/System.h"
 
 namespace app {
@@ -16,13 +15,9 @@ namespace {
 props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string& element, const std::string& name) {
   if (!parent) return nullptr;
   props::PropertyNode* child = parent->FindChild(element, name);
-  if (!child) {
-    static std::set<std::string> reported;
-    std::string what = element + " \"" + name + "\"";
-    if (reported.insert(what).second)
-      std::fprintf(stderr, "velmora: %s has no element %s under %s\n", kPropertiesPath, what.c_str(),
-                   parent->name.c_str());
-  }
+  if (!child)
+    gfx::ReportOnce(std::string(kPropertiesPath) + " has no element " + element + " \"" + name + "\" under " +
+                    parent->name);
   return child;
 }
 
