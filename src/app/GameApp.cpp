@@ -5,7 +5,6 @@
 #include "audio/Audio.h"
 #include "game/PlayerRecord.h"
 #include "gfx/ReportOnce.h"
-#include "platform/os/System.h"
 
 namespace app {
 namespace {
@@ -37,9 +36,9 @@ GameApp::~GameApp() = default;
 platform::Status GameApp::InitOnce() {
   properties.Load(kPropertiesPath);
   if (!properties.GetRoot()) {
-    platform::ShowMessageBox(windowHandle, windowTitle,
-                             std::string("The game's description could not be read from ") + kPropertiesPath +
-                                 ".\nIt is missing, unreadable or has no Properties element.");
+    ShowErrorMessage(platform::kFail, 1,
+                     std::string("The game's description could not be read from ") + kPropertiesPath +
+                         ".\nIt is missing, unreadable or has no Properties element.");
     return platform::kFail;
   }
   platform::SendWindowMessage(windowHandle, platform::Message::Paint, 0, 0);
