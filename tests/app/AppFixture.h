@@ -37,30 +37,24 @@ std::string PropertiesXml(const std::set<std::string>& omit = {});
 // Writes data/properties.xml, data/images/, data/sounds/ and data/music/ under `root`.
 void WriteDataFolder(const std::filesystem::path& root, const std::set<std::string>& omit = {});
 
-// The game with the framework callbacks it overrides noted by name, in order.
+// The game with the framework callbacks it overrides noted by name, in the order entered.
 class RecordingGame : public app::GameApp {
  public:
-  platform::Status InitOnce() override { return Note("InitOnce", GameApp::InitOnce()); }
-  platform::Status BuildDeviceObjects() override { return Note("BuildDeviceObjects", GameApp::BuildDeviceObjects()); }
-  platform::Status RestoreDeviceState() override { return Note("RestoreDeviceState", GameApp::RestoreDeviceState()); }
-  platform::Status AdvanceFrame() override {
-    calls.push_back("AdvanceFrame");
-    return GameApp::AdvanceFrame();
-  }
-  platform::Status DrawFrame() override { return Note("DrawFrame", GameApp::DrawFrame()); }
-  platform::Status DropDeviceState() override { return Note("DropDeviceState", GameApp::DropDeviceState()); }
+  platform::Status InitOnce() override { return Note("InitOnce"), GameApp::InitOnce(); }
+  platform::Status BuildDeviceObjects() override { return Note("BuildDeviceObjects"), GameApp::BuildDeviceObjects(); }
+  platform::Status RestoreDeviceState() override { return Note("RestoreDeviceState"), GameApp::RestoreDeviceState(); }
+  platform::Status AdvanceFrame() override { return Note("AdvanceFrame"), GameApp::AdvanceFrame(); }
+  platform::Status DrawFrame() override { return Note("DrawFrame"), GameApp::DrawFrame(); }
+  platform::Status DropDeviceState() override { return Note("DropDeviceState"), GameApp::DropDeviceState(); }
   platform::Status DestroyDeviceObjects() override {
-    return Note("DestroyDeviceObjects", GameApp::DestroyDeviceObjects());
+    return Note("DestroyDeviceObjects"), GameApp::DestroyDeviceObjects();
   }
-  platform::Status CleanupOnce() override { return Note("CleanupOnce", GameApp::CleanupOnce()); }
+  platform::Status CleanupOnce() override { return Note("CleanupOnce"), GameApp::CleanupOnce(); }
 
   std::vector<std::string> calls;
 
  private:
-  platform::Status Note(const char* name, platform::Status status) {
-    calls.push_back(name);
-    return status;
-  }
+  void Note(const char* name) { calls.push_back(name); }
 };
 
 // What the exit hook throws in place of ending the process.

@@ -54,7 +54,7 @@ TEST_F(LifecycleTest, CallbacksRunInTheirOrderFromStartToClose) {
 
 TEST_F(LifecycleTest, AMissingPropertyFileIsNamedAndEndsTheStart) {
   EXPECT_LT(Create(), 0);
-  ASSERT_FALSE(backend.MessageBoxes().empty());
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   EXPECT_NE(backend.MessageBoxes().front().text.find("data/properties.xml"), std::string::npos)
       << backend.MessageBoxes().front().text;
   EXPECT_EQ(game->calls, (Calls{"InitOnce", "CleanupOnce"})) << "no device is made";
@@ -67,7 +67,7 @@ TEST_F(LifecycleTest, AMissingPropertyFileIsNamedAndEndsTheStart) {
 TEST_F(LifecycleTest, AFileWithoutItsRootCountsAsMissing) {
   test::WriteFile(dir / "data/properties.xml", "<Other><StartScreen/></Other>\n");
   EXPECT_LT(Create(), 0);
-  ASSERT_FALSE(backend.MessageBoxes().empty());
+  ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   EXPECT_NE(backend.MessageBoxes().front().text.find("data/properties.xml"), std::string::npos);
 }
 

@@ -1,0 +1,121 @@
+// The input poll inside whole frames: clicks need a hover from an earlier frame, dragging onto
+// a button, a click that stays while hovered, Enter during play, and a pointer never moved.
+#include <gtest/gtest.h>
+
+#include "app/AppFixture.h"
+#include "game/GameState.h"
+#include "platform/keyboard/Keyboard.h"
+
+namespace apptest {
+namespace {
+
+using game::gameState;
+namespace sc = platform::scancode;
+
+class InputWiringTest : public AppTest {};
+
+TEST_F(InputWiringTest, AClickNeedsTheButtonHoveredInAnEarlierFrame) {
+  Start();
+  // Arriving and pressing before the same frame: the poll runs before the hover step.
+  backend.MoveMouse(kStartBox.CentreX(), kStartBox.CentreY());
+  backend.PressButton();
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 1u);
+  EXPECT_EQ(game->startButton.hovered, 1);
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u);
+  backend.ReleaseButton();
+
+  Frames(1);  // level 1 begins
+  backend.MoveMouse(kPauseBox.CentreX(), kPauseBox.CentreY());
+  backend.PressButton();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 0u);
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 1u);
+}
+
+TEST_F(InputWiringTest, DraggingOntoAButtonWhileHeldClicksIt) {
+  Start();
+  backend.MoveMouse(320, 300);
+  backend.PressButton();
+  Frames(3);
+  backend.MoveMouse(kStartBox.x + 2, kStartBox.y + 2);
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 1u) << "hovered in this frame, clicked in the next";
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u);
+}
+
+TEST_F(InputWiringTest, AClickStaysWhileHoveredAndTheNextPressActsAtOnce) {
+  backend.SetFrameTime(0.125);
+  Start();
+  BeginPlay();
+  Hover(kPauseBox);
+  backend.PressButton();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 1u);
+  backend.ReleaseButton();
+  Frames(6);
+  EXPECT_EQ(game->pauseButton.clicked, 1);
+  EXPECT_EQ(gameState.paused, 1u) << "a released button does not repeat";
+
+  backend.PressButton();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 0u);
+  backend.ReleaseButton();
+  backend.MoveMouse(320, 300);
+  Frames(1);
+  EXPECT_EQ(game->pauseButton.clicked, 0) << "leaving the button forgets the click";
+}
+
+TEST_F(InputWiringTest, EnterDuringPlayChangesNothing) {
+  backend.SetFrameTime(0.125);
+  Start();
+  BeginPlay();
+  const float intro = gameState.introTimer;
+  backend.KeyDown(sc::Enter);
+  Frames(4);
+  EXPECT_EQ(game->input.startPressed, 1u);
+  EXPECT_EQ(gameState.onStartScreen, 0u);
+  EXPECT_EQ(gameState.level, 1);
+  EXPECT_EQ(gameState.paused, 0u);
+  EXPECT_EQ(gameState.levelIntro, 1u);
+  EXPECT_EQ(gameState.introTimer, intro + 0.5f);
+}
+
+TEST_F(InputWiringTest, TheCreditsNeedCAndRTogetherInPlay) {
+  Start();
+  backend.KeyDown(sc::C);
+  backend.KeyDown(sc::R);
+  Frames(2);
+  EXPECT_EQ(game->input.showCredits, 0u) << "not on the start screen";
+  backend.KeyUp(sc::C);
+  backend.KeyUp(sc::R);
+
+  BeginPlay();
+  backend.KeyDown(sc::C);
+  Frames(1);
+  EXPECT_EQ(game->input.showCredits, 0u);
+  backend.KeyDown(sc::R);
+  Frames(1);
+  EXPECT_EQ(game->input.showCredits, 1u);
+  backend.KeyUp(sc::C);
+  Frames(1);
+  EXPECT_EQ(game->input.showCredits, 0u);
+}
+
+TEST_F(InputWiringTest, ARabbitThatNeverSeesThePointerHopsToLaneZero) {
+  backend.SetFrameTime(0.125);
+  Start();
+  MarkAudio();
+  BeginPlay();
+  Frames(40);
+  EXPECT_EQ(game->world.rabbit.lane, 0);
+  EXPECT_EQ(game->world.rabbit.standing, 1u);
+  EXPECT_EQ(game->input.moveLeft, 0u) << "lane 0's centre is 32 pixels from the pointer at 0";
+  EXPECT_EQ(Audio("PlaySample").size(), 4u) << "four hops from lane 4, each with its sound";
+}
+
+}  // namespace
+}  // namespace apptest
