@@ -21,10 +21,14 @@ void UpdateButton(gfx::GUIButton& button, int32_t mouseX, int32_t mouseY, float 
 platform::Status GameApp::AdvanceFrame() {
   game::GameState& state = game::gameState;
 
+  // A failed display switch or the Options dialog may close the program inside this frame;
+  // what is left of the frame would then run on released objects.
   if (game::playerRecord.windowed == 0 && windowed)
     platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::ToggleFullscreen, 0);
+  if (Closed()) return platform::kOk;
 
   PollInput(input);
+  if (Closed()) return platform::kOk;
 
   if (state.onStartScreen == 1) {
     if (input.startPressed) state.onStartScreen = 0;

@@ -116,10 +116,9 @@ platform::Status GameApp::CleanupOnce() {
 int RunGame() {
   auto game = std::make_unique<GameApp>();
   if (game->CreateWindowAndDevice() < 0) {
-    // Without its description the game cannot show anything; say so in the exit status too.
-    bool missingDescription = game->properties.GetRoot() == nullptr;
+    // The box has told the player; the exit status tells whoever started the game.
     game.reset();
-    return missingDescription ? 1 : 0;
+    return 1;
   }
   int code = game->RunLoop();
   game.reset();

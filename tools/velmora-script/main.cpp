@@ -291,10 +291,9 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<script::ScriptedGame>();
   game->deviceCaps.pow2Textures = options.pow2;
   if (game->CreateWindowAndDevice() < 0) {
-    int code = game->properties.GetRoot() ? 0 : 1;
-    std::printf("exit: %d\n", code);
+    std::printf("exit: 1\n");
     std::fflush(stdout);
-    std::_Exit(code);
+    std::_Exit(1);
   }
   Runner runner(backend, *game, scriptFile);
   bool ranToEnd = runner.Run();
