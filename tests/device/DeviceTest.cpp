@@ -104,8 +104,10 @@ TEST(DeviceCopyRects, ClipsToBothSurfaces) {
     for (int32_t y = 0; y < 8; ++y)
       for (int32_t x = 0; x < 8; ++x) {
         const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
-        const uint32_t expected = inside ? source.Pixel(static_cast<uint32_t>(x + c.ox), static_cast<uint32_t>(y + c.oy)) : 0;
-        ASSERT_EQ(dest.Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)), expected) << c.name << " at " << x << "," << y;
+        const uint32_t expected =
+            inside ? source.Pixel(static_cast<uint32_t>(x + c.ox), static_cast<uint32_t>(y + c.oy)) : 0;
+        ASSERT_EQ(dest.Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)), expected)
+            << c.name << " at " << x << "," << y;
       }
   }
   Surface dest(8, 8);

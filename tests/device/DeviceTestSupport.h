@@ -48,7 +48,9 @@ inline uint32_t Coded(uint32_t x, uint32_t y) { return 0xFF000080u | (x & 0xFF) 
 
 inline Quad MakeQuad(float x0, float y0, float x1, float y1, uint32_t color = 0xFFFFFFFFu, float u0 = 0, float v0 = 0,
                      float u1 = 1, float v1 = 1) {
-  return {{{x0, y0, 0, 1, color, u0, v0}, {x1, y0, 0, 1, color, u1, v0}, {x1, y1, 0, 1, color, u1, v1},
+  return {{{x0, y0, 0, 1, color, u0, v0},
+           {x1, y0, 0, 1, color, u1, v0},
+           {x1, y1, 0, 1, color, u1, v1},
            {x0, y1, 0, 1, color, u0, v1}}};
 }
 

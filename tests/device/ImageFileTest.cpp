@@ -29,11 +29,13 @@ enum class Format { Png, Bmp };
 
 void WriteImage(const fs::path& path, uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t, uint32_t)>& pixel,
                 Format format = Format::Png) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(s, nullptr);
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x)
-      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x] = pixel(x, y);
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x] =
+          pixel(x, y);
   const int result = format == Format::Png ? IMG_SavePNG(s, path.c_str()) : SDL_SaveBMP(s, path.c_str());
   SDL_FreeSurface(s);
   ASSERT_EQ(result, 0) << SDL_GetError();
@@ -121,7 +123,8 @@ TEST(ImageFile, FileRewrittenWithinTheSameClockTickIsReloaded) {
   Surface dest(2, 2);
   for (uint32_t round = 0; round < 4; ++round) {
     const uint32_t color = 0xFF000000u | (round * 0x403020u);
-    WriteImage(path, 2, 2, [&](uint32_t, uint32_t) { return color; }, Format::Bmp);
+    WriteImage(
+        path, 2, 2, [&](uint32_t, uint32_t) { return color; }, Format::Bmp);
     fs::last_write_time(path, tick);
     ASSERT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kOk);
     EXPECT_EQ(dest.Pixel(1, 1), color) << round;

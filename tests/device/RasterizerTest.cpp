@@ -48,9 +48,9 @@ struct EdgeCase {
 };
 const EdgeCase kEdgeCases[] = {
     {10.5f, 20.5f, 10, 20},  // centres on both edges: left/top in, right/bottom out
-    {10.0f, 20.0f, 10, 20},  {10.6f, 20.4f, 11, 20}, {10.4f, 20.6f, 10, 21},
-    {10.5f, 10.9f, 10, 11},  {10.6f, 11.4f, 11, 11},   // a sliver holding no centre
-    {-5.5f, 3.5f, 0, 3},     {470.5f, 900.f, 470, 900},  // clipped at the frame's edge
+    {10.0f, 20.0f, 10, 20}, {10.6f, 20.4f, 11, 20},    {10.4f, 20.6f, 10, 21},
+    {10.5f, 10.9f, 10, 11}, {10.6f, 11.4f, 11, 11},     // a sliver holding no centre
+    {-5.5f, 3.5f, 0, 3},    {470.5f, 900.f, 470, 900},  // clipped at the frame's edge
 };
 
 TEST(Rasterizer, FillRuleOnQuadEdgesOnBothPaths) {
@@ -186,6 +186,91 @@ TEST(Rasterizer, ModulateAndBlendValues) {
     }
 }
 
+// Reference arithmetic, written out per channel.
+uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+uint32_t RoundDiv255(uint32_t x) { return static_cast<uint32_t>(std::lround(x / 255.0)); }
+uint32_t ReferenceOver(uint32_t texel, uint32_t diffuse, uint32_t dest) {
+  uint32_t src = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    src |= RoundDiv255(Channel(texel, shift) * Channel(diffuse, shift)) << shift;
+  const uint32_t a = src >> 24;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= RoundDiv255(Channel(src, shift) * a + Channel(dest, shift) * (255 - a)) << shift;
+  return out;
+}
+
+// Long spans go through the vector loops; every pixel must still follow the formula.
+TEST(Rasterizer, WideSpansFollowThePerPixelFormula) {
+  std::mt19937 rng(99);
+  for (bool turned : {false, true})
+    for (uint32_t color : {0xFFFFFFFFu, 0xFFFF8040u, 0x80FFFFFFu, 0x7F3060C0u}) {
+      Painter p;
+      for (uint32_t& px : p.device.Frame().Pixels()) px = rng();
+      const Surface before = p.device.Frame();
+      auto texture = MakeTexture(p.device, 301, 7, [&](uint32_t, uint32_t) {
+        const uint32_t alpha[] = {0, 255, static_cast<uint32_t>(rng() & 0xFF)};
+        return alpha[rng() % 3] << 24 | (rng() & 0xFFFFFFu);
+      });
+      // Corners moved by less than the sub-pixel grid no longer form a rectangle as floats: the
+      // triangles draw it, with the same pixels.
+      Quad q = MakeQuad(3.5f, 2.5f, 304.5f, 9.5f, color);
+      if (turned) q[1].y += 1.0f / 1024, q[2].y += 1.0f / 1024;
+      DrawFan(p.device, texture.get(), q);
+      EXPECT_EQ(p.device.SpanQuadsSinceClear(), turned ? 0u : 1u);
+      for (uint32_t y = 0; y < 7; ++y)
+        for (uint32_t x = 0; x < 301; ++x)
+          ASSERT_EQ(p.At(3 + x, 2 + y), ReferenceOver(texture->Level0().Pixel(x, y), color, before.Pixel(3 + x, 2 + y)))
+              << x << "," << y << " colour " << std::hex << color << " turned " << turned;
+    }
+}
+
+// Long transparent stretches are skipped without reading them; what lies between them, and
+// where a quad starts or ends inside one, must still be drawn texel for texel.
+TEST(Rasterizer, SparseRowsDrawTheirVisibleTexelsWherever) {
+  auto sparse = [](uint32_t x, uint32_t y) {
+    const uint32_t k = (x + 11 * y) % 53;  // 13 visible texels, then gaps of 40, or of 10 or 20
+    if (k >= 13 && !(k == 23 && y % 2) && !(k == 33 && y % 3)) return 0u;
+    return (k % 3 ? 0xFFu : 0x30u + k) << 24 | (x * 0x010305u + y) % 0xFFFFFFu;
+  };
+  for (float left : {0.5f, 37.5f, -123.5f})
+    for (uint32_t color : {0xFFFFFFFFu, 0xC0FF8020u}) {
+      Painter span, triangles;
+      auto texture = MakeTexture(span.device, 700, 9, sparse);
+      const Quad q = MakeQuad(left, 3.5f, left + 700, 12.5f, color);
+      DrawFan(span.device, texture.get(), q);
+      DrawAsTriangles(triangles.device, texture.get(), q);
+      ASSERT_EQ(span.device.SpanQuadsSinceClear(), 1u);
+      ASSERT_EQ(span.device.Frame().Pixels(), triangles.device.Frame().Pixels()) << left << " " << std::hex << color;
+      const uint32_t x = 300, tx = static_cast<uint32_t>(static_cast<float>(x) + 0.5f - left);
+      EXPECT_EQ(span.At(x, 5), ReferenceOver(sparse(tx, 2), color, 0xFF000000u));
+    }
+}
+
+// What the device learns about a texture's pixels must not outlive a change to them.
+TEST(Rasterizer, ChangedTexturePixelsAreDrawnAfterwards) {
+  Painter p;
+  auto texture = MakeTexture(p.device, 64, 4, [](uint32_t, uint32_t) { return 0u; });
+  const Quad q = MakeQuad(0.5f, 0.5f, 64.5f, 4.5f);
+  DrawFan(p.device, texture.get(), q);
+  EXPECT_EQ(Covered(p.device, 0xFF000000u).count, 0u);
+  texture->GetSurfaceLevel(0)->Row(2)[40] = 0xFF00FF00u;  // through a row pointer
+  DrawFan(p.device, texture.get(), q);
+  EXPECT_EQ(p.At(40, 2), 0xFF00FF00u);
+  const Surface::LockedRect locked = texture->GetSurfaceLevel(0)->LockRect();
+  reinterpret_cast<uint32_t*>(locked.bits)[10] = 0xFF0000FFu;
+  texture->GetSurfaceLevel(0)->UnlockRect();
+  DrawFan(p.device, texture.get(), q);
+  EXPECT_EQ(p.At(10, 0), 0xFF0000FFu);
+  Surface stripe(64, 4);
+  stripe.Row(3)[60] = 0xFFFF0000u;
+  p.device.CopyRects(stripe, nullptr, *texture->GetSurfaceLevel(0));
+  p.device.Clear(0xFF000000u);
+  DrawFan(p.device, texture.get(), q);
+  EXPECT_EQ(p.At(60, 3), 0xFFFF0000u);
+  EXPECT_EQ(Covered(p.device, 0xFF000000u).count, 1u);
+}
+
 // The corners a sprite sends: M = T(−c) × S × Rz(angle) × T(c) applied to each corner.
 Quad Transformed(const Quad& q, float cx, float cy, float angle, float sx, float sy) {
   Matrix a, b, m;
@@ -281,7 +366,7 @@ TEST(Rasterizer, SpanPathMatchesTrianglesOnRandomQuads) {
     const uint32_t colors[] = {0xFFFFFFFFu, 0x80FFFFFFu, static_cast<uint32_t>(rng())};
     Quad q = MakeQuad(place(x0), place(y0), x1, y1, colors[pick(3)], us[0], vs[0], us[1], vs[1]);
     std::rotate(q.begin(), q.begin() + pick(4), q.end());  // any starting corner
-    if (pick(2)) std::swap(q[1], q[3]);                     // either winding
+    if (pick(2)) std::swap(q[1], q[3]);                    // either winding
     const Texture* texture = pick(8) == 0 ? nullptr : textures[pick(textures.size())].get();
     const uint32_t blendOn = pick(6) != 0;
     for (Device* d : {&span.device, &triangles.device}) d->SetRenderState(RenderState::AlphaBlendEnable, blendOn);
@@ -320,7 +405,8 @@ TEST(Rasterizer, QuadsPartlyOffScreenAreClippedWithTheirTexels) {
     Painter p;
     auto texture = MakeTexture(p.device, 16, 16, Coded);
     const Quad left = MakeQuad(-10.5f, -3.5f, 5.5f, 12.5f), right = MakeQuad(630.5f, 470.5f, 646.5f, 486.5f);
-    for (const Quad& q : {left, right}) span ? (void)DrawFan(p.device, texture.get(), q) : DrawAsTriangles(p.device, texture.get(), q);
+    for (const Quad& q : {left, right})
+      span ? (void)DrawFan(p.device, texture.get(), q) : DrawAsTriangles(p.device, texture.get(), q);
     EXPECT_EQ(p.At(0, 0), Coded(11, 4));
     EXPECT_EQ(p.At(4, 8), Coded(15, 12));
     EXPECT_EQ(p.At(639, 479), Coded(9, 9));
@@ -332,8 +418,8 @@ TEST(Rasterizer, QuadsPartlyOffScreenAreClippedWithTheirTexels) {
 TEST(Rasterizer, BrokenOrFarAwayCoordinatesDrawNothingAndDoNotCrash) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const Quad cases[] = {
-      MakeQuad(nan, 10, 20, 20),      MakeQuad(10, 10, inf, 20),         MakeQuad(-inf, -inf, inf, inf),
-      MakeQuad(-1e30f, 10, 1e30f, 20), MakeQuad(700, 10, 800, 20),        MakeQuad(10, -50, 20, -10),
+      MakeQuad(nan, 10, 20, 20),         MakeQuad(10, 10, inf, 20),  MakeQuad(-inf, -inf, inf, inf),
+      MakeQuad(-1e30f, 10, 1e30f, 20),   MakeQuad(700, 10, 800, 20), MakeQuad(10, -50, 20, -10),
       MakeQuad(10.5f, 10.5f, 10.5f, 50),
   };
   for (const Quad& q : cases)

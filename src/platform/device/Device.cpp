@@ -149,7 +149,11 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
 }
 
 Status Device::Clear(uint32_t color) {
-  std::fill(frame_.Pixels().begin(), frame_.Pixels().end(), color);
+  std::vector<uint32_t>& pixels = frame_.Pixels();
+  if (color == 0)
+    std::memset(pixels.data(), 0, pixels.size() * sizeof(uint32_t));
+  else
+    std::fill(pixels.begin(), pixels.end(), color);
   drawCalls_ = 0;
   spanQuads_ = 0;
   return kOk;

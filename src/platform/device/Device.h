@@ -21,7 +21,11 @@ struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
 };
 
-// A lockable block of 32-bit ARGB pixels in system memory.
+struct AlphaRuns;
+
+// A lockable block of 32-bit ARGB pixels in system memory. Every non-const access to the pixels
+// counts as a change (the device keeps what it learns about a texture's pixels until then), so
+// write through a pointer you got before the surface is next drawn from, as with a lock.
 class Surface {
  public:
   Surface(uint32_t width, uint32_t height, PixelFormat format = PixelFormat::A8R8G8B8);
@@ -37,20 +41,34 @@ class Surface {
     int32_t pitch;  // bytes per row
   };
   LockedRect LockRect();
-  void UnlockRect() {}
+  void UnlockRect() { Touch(); }
 
   uint32_t Width() const { return width_; }
   uint32_t Height() const { return height_; }
-  uint32_t* Row(uint32_t y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  uint32_t* Row(uint32_t y) {
+    Touch();
+    return pixels_.data() + static_cast<size_t>(y) * width_;
+  }
   const uint32_t* Row(uint32_t y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
   uint32_t Pixel(uint32_t x, uint32_t y) const { return Row(y)[x]; }
-  std::vector<uint32_t>& Pixels() { return pixels_; }
+  std::vector<uint32_t>& Pixels() {
+    Touch();
+    return pixels_;
+  }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
+  // Where each row has visible pixels, for drawing; built when first asked for after a change.
+  const AlphaRuns& Runs() const;
+
  private:
+  void Touch() { ++version_; }
+
   uint32_t width_, height_;
   PixelFormat format_;
   std::vector<uint32_t> pixels_;
+  uint64_t version_ = 0;
+  mutable std::shared_ptr<const AlphaRuns> runs_;
+  mutable uint64_t runsVersion_ = 0;
 };
 
 // A texture with one level; "managed": it survives device resets without help.
@@ -80,7 +98,17 @@ enum class RenderState : uint32_t {
   ZEnable,
   Count
 };
-enum class TextureStageState : uint32_t { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2, MinFilter, MagFilter, Count };
+enum class TextureStageState : uint32_t {
+  ColorOp,
+  ColorArg1,
+  ColorArg2,
+  AlphaOp,
+  AlphaArg1,
+  AlphaArg2,
+  MinFilter,
+  MagFilter,
+  Count
+};
 
 namespace cull { inline constexpr uint32_t None = 1, Clockwise = 2, CounterClockwise = 3; }
 namespace blend { inline constexpr uint32_t Zero = 1, One = 2, SrcAlpha = 5, InvSrcAlpha = 6; }
@@ -136,7 +164,8 @@ class Device {
 
   // Draws primitives from caller memory; `stride` must be sizeof(ScreenVertex) and the vertex
   // format kScreenVertexFormat. Drawing outside BeginScene/EndScene is allowed. Culling is not
-  // applied: both windings are drawn.
+  // applied: both windings are drawn. A triangle with a corner that is not a number or lies
+  // more than 65536 pixels away is not drawn.
   Status DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
 
   Status Clear(uint32_t color);

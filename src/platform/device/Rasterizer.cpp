@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+#include "platform/device/AlphaRuns.h"
+#include "platform/device/PixelMath.h"
 
 namespace platform {
 
@@ -14,87 +18,41 @@ constexpr int64_t kHalf = kSub / 2;
 // Triangles reaching further than this (in pixels) are not drawn; it keeps every edge function
 // within 64-bit integers.
 constexpr double kMaxCoord = 65536.0;
-constexpr int kTexFracBits = 8;
+constexpr int kTexFracBits = pixel::kTexelFractionBits;
 constexpr double kMaxTexCoord = static_cast<double>(int64_t{1} << 26);  // in 1/256 texels
 constexpr int64_t kWidth = Device::kFrameWidth, kHeight = Device::kFrameHeight;
 
-using Int128 = __int128;
-
-int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-  const int64_t q = a / b;
-  return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
-int64_t FloorDiv(Int128 a, int64_t b) {
-  const Int128 q = a / b;
-  return static_cast<int64_t>((a % b != 0 && a < 0) ? q - 1 : q);
-}
+// Rounds half away from zero. Exact for the values here: a float times a power of two (or a
+// texture size) has few enough bits that adding one half loses nothing.
+int64_t RoundHalfAway(double d) { return static_cast<int64_t>(d < 0 ? d - 0.5 : d + 0.5); }
 
 bool Snap(float f, int64_t& out) {
   const double d = static_cast<double>(f) * kSub;
   if (!(std::fabs(d) <= kMaxCoord * kSub)) return false;  // also NaN
-  out = std::llround(d);
+  out = RoundHalfAway(d);
   return true;
 }
 
 int64_t TexelCoord(float u, int32_t size) {
   const double d = static_cast<double>(u) * size * (1 << kTexFracBits);
   if (std::isnan(d)) return 0;
-  return std::llround(std::clamp(d, -kMaxTexCoord, kMaxTexCoord));
+  return RoundHalfAway(std::clamp(d, -kMaxTexCoord, kMaxTexCoord));
 }
 
 int32_t TexelIndex(int64_t coord, int32_t size) {
   return static_cast<int32_t>(std::clamp<int64_t>(coord >> kTexFracBits, 0, size - 1));
 }
 
-// Follows num / den exactly along equal steps of num, as quotient and remainder.
-class ExactStepper {
- public:
-  ExactStepper() = default;
-  ExactStepper(Int128 num, int64_t step, int64_t den) : den_(den) {
-    q_ = FloorDiv(num, den);
-    r_ = static_cast<int64_t>(num - static_cast<Int128>(q_) * den);
-    dq_ = FloorDiv(step, den);
-    dr_ = step - dq_ * den;
-  }
-  int64_t Value() const { return q_; }
-  void Next() {
-    q_ += dq_;
-    r_ += dr_;
-    if (r_ >= den_) {
-      r_ -= den_;
-      ++q_;
-    }
-  }
-
- private:
-  int64_t q_ = 0, r_ = 0, dq_ = 0, dr_ = 0, den_ = 1;
-};
-
-uint32_t Mul8(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }  // a × b / 255, rounded
-
-uint32_t Modulate(uint32_t x, uint32_t y) {
-  return Mul8(x >> 24, y >> 24) << 24 | Mul8((x >> 16) & 0xFF, (y >> 16) & 0xFF) << 16 |
-         Mul8((x >> 8) & 0xFF, (y >> 8) & 0xFF) << 8 | Mul8(x & 0xFF, y & 0xFF);
-}
-
-// s × a + d × (255 − a), divided by 255 and rounded, two channels per 32-bit lane pair. The
-// (t + (t >> 8)) >> 8 form equals the rounded division for every sum up to 255 × 255.
-uint32_t Over(uint32_t s, uint32_t d) {
-  const uint32_t a = s >> 24, ia = 255 - a;
-  uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * ia + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  uint32_t ag = ((s >> 8) & 0xFF00FFu) * a + ((d >> 8) & 0xFF00FFu) * ia + 0x800080u;
-  ag = (ag + ((ag >> 8) & 0xFF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 uint32_t Factor(uint32_t factor, uint32_t sourceAlpha) {
   switch (factor) {
-    case blend::Zero: return 0;
-    case blend::SrcAlpha: return sourceAlpha;
-    case blend::InvSrcAlpha: return 255 - sourceAlpha;
-    default: return 255;  // One
+    case blend::Zero:
+      return 0;
+    case blend::SrcAlpha:
+      return sourceAlpha;
+    case blend::InvSrcAlpha:
+      return 255 - sourceAlpha;
+    default:
+      return 255;  // One
   }
 }
 
@@ -110,24 +68,13 @@ uint32_t Blend(const PixelState& st, uint32_t s, uint32_t d) {
 
 uint32_t Evaluate(PixelState::Term term, uint32_t texel, uint32_t diffuse) {
   const uint32_t a = term.aIsTexture ? texel : diffuse;
-  return term.modulate ? Modulate(a, term.bIsTexture ? texel : diffuse) : a;
+  return term.modulate ? pixel::Modulate(a, term.bIsTexture ? texel : diffuse) : a;
 }
 
-// Texel × diffuse, then source alpha over the destination; a transparent result leaves the
-// destination as it is and an opaque one replaces it, exactly as the blend would.
-void PutModulateOver(uint32_t texel, uint32_t diffuse, uint32_t* dst) {
-  if (diffuse != 0xFFFFFFFFu) {
-    if ((texel >> 24) == 0) return;
-    texel = Modulate(texel, diffuse);
-  }
-  const uint32_t a = texel >> 24;
-  if (a == 0) return;
-  *dst = a == 255 ? texel : Over(texel, *dst);
-}
-
-void Put(const PixelState& st, uint32_t texel, uint32_t diffuse, uint32_t* dst) {
-  if (st.modulateOver) return PutModulateOver(texel, diffuse, dst);
-  const uint32_t s = (Evaluate(st.color, texel, diffuse) & 0x00FFFFFFu) | (Evaluate(st.alpha, texel, diffuse) & 0xFF000000u);
+[[gnu::always_inline]] inline void Put(const PixelState& st, uint32_t texel, uint32_t diffuse, uint32_t* dst) {
+  if (st.modulateOver) return pixel::ModulateOver(texel, diffuse, dst);
+  const uint32_t s =
+      (Evaluate(st.color, texel, diffuse) & 0x00FFFFFFu) | (Evaluate(st.alpha, texel, diffuse) & 0xFF000000u);
   *dst = st.blend ? Blend(st, s, *dst) : s;
 }
 
@@ -144,6 +91,43 @@ bool FormRectangle(const ScreenVertex& p, const ScreenVertex& q, const ScreenVer
   return (belowP(r) && belowQ(s)) || (belowP(s) && belowQ(r));
 }
 
+// One row of a rectangle in the game's state, picking the loop for the texel layout and colour.
+void ModulateOverRow(uint32_t* dst, int64_t n, uint32_t color, const uint32_t* texRow, const int32_t* columns,
+                     bool contiguous) {
+  const uint32_t* src = texRow + columns[0];
+  auto table4 = [texRow, columns](int64_t k) {
+#if defined(__SSE2__)
+    return _mm_set_epi32(static_cast<int>(texRow[columns[k + 3]]), static_cast<int>(texRow[columns[k + 2]]),
+                         static_cast<int>(texRow[columns[k + 1]]), static_cast<int>(texRow[columns[k]]));
+#else
+    return k;
+#endif
+  };
+  auto table1 = [texRow, columns](int64_t k) { return texRow[columns[k]]; };
+  const bool white = color == 0xFFFFFFFFu;
+  if (contiguous)
+    pixel::ModulateOverContiguous(dst, n, color, src);
+  else if (white)
+    pixel::ModulateOverSpan<true>(dst, n, color, table4, table1);
+  else
+    pixel::ModulateOverSpan<false>(dst, n, color, table4, table1);
+}
+
+// A row of texels first .. first + n − 1 taken 1:1, only where the row has anything visible.
+void ModulateOverSegments(uint32_t* dst, int64_t n, uint32_t color, const uint32_t* texRow, int64_t first,
+                          const AlphaRuns::Segment* segment, const AlphaRuns::Segment* segmentsEnd) {
+  const int64_t end = first + n;
+  segment = std::upper_bound(segment, segmentsEnd, first,
+                             [](int64_t x, const AlphaRuns::Segment& s) { return x < static_cast<int64_t>(s.end); });
+  for (; segment != segmentsEnd && segment->begin < end; ++segment) {
+    const int64_t from = std::max<int64_t>(segment->begin, first), to = std::min<int64_t>(segment->end, end);
+    if (segment->opaque && color == 0xFFFFFFFFu)
+      std::memcpy(dst + (from - first), texRow + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+    else
+      pixel::ModulateOverContiguous(dst + (from - first), to - from, color, texRow + from);
+  }
+}
+
 const uint32_t kWhiteTexel = 0xFFFFFFFFu, kClearTexel = 0;
 
 }  // namespace
@@ -155,17 +139,21 @@ PixelState PixelState::From(const uint32_t* rs, const uint32_t* ts, bool hasText
     const bool t1 = arg1 == texarg::Texture, t2 = arg2 == texarg::Texture;
     if (!hasTexture) return Term{false, false, false};  // no texture: the vertex colour
     switch (op) {
-      case texop::Modulate: return t1 ? Term{t1, t2, true} : Term{t2, t1, true};
-      case texop::SelectArg1: return Term{t1, false, false};
-      case texop::SelectArg2: return Term{t2, false, false};
-      default: return Term{false, false, false};  // a disabled stage passes the diffuse colour
+      case texop::Modulate:
+        return t1 ? Term{t1, t2, true} : Term{t2, t1, true};
+      case texop::SelectArg1:
+        return Term{t1, false, false};
+      case texop::SelectArg2:
+        return Term{t2, false, false};
+      default:
+        return Term{false, false, false};  // a disabled stage passes the diffuse colour
     }
   };
   PixelState st;
-  st.color = term(stage(TextureStageState::ColorOp), stage(TextureStageState::ColorArg1),
-                  stage(TextureStageState::ColorArg2));
-  st.alpha = term(stage(TextureStageState::AlphaOp), stage(TextureStageState::AlphaArg1),
-                  stage(TextureStageState::AlphaArg2));
+  st.color =
+      term(stage(TextureStageState::ColorOp), stage(TextureStageState::ColorArg1), stage(TextureStageState::ColorArg2));
+  st.alpha =
+      term(stage(TextureStageState::AlphaOp), stage(TextureStageState::AlphaArg1), stage(TextureStageState::AlphaArg2));
   st.blend = render(RenderState::AlphaBlendEnable) != 0;
   auto known = [](uint32_t f) {
     return f == blend::Zero || f == blend::One || f == blend::SrcAlpha || f == blend::InvSrcAlpha;
@@ -186,12 +174,13 @@ struct Rasterizer::Vertex {
 };
 
 Rasterizer::Rasterizer(Surface& target, const Surface* texture, const PixelState& state)
-    : target_(target), texels_(&kWhiteTexel), texWidth_(1), texHeight_(1), state_(state) {
+    : target_(target), texture_(nullptr), texels_(&kWhiteTexel), texWidth_(1), texHeight_(1), state_(state) {
   if (!texture) return;
   if (texture->Width() == 0 || texture->Height() == 0) {
     texels_ = &kClearTexel;
     return;
   }
+  texture_ = texture;
   texels_ = texture->Pixels().data();
   texWidth_ = static_cast<int32_t>(texture->Width());
   texHeight_ = static_cast<int32_t>(texture->Height());
@@ -231,8 +220,8 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
     area = -area;
   }
   // Edge i lies opposite vertex i, so its function is vertex i's weight times the area.
-  const Edge e[3] = {{v[1].x, v[1].y, v[2].x, v[2].y}, {v[2].x, v[2].y, v[0].x, v[0].y},
-                     {v[0].x, v[0].y, v[1].x, v[1].y}};
+  const Edge e[3] = {
+      {v[1].x, v[1].y, v[2].x, v[2].y}, {v[2].x, v[2].y, v[0].x, v[0].y}, {v[0].x, v[0].y, v[1].x, v[1].y}};
   const int64_t xMin = std::min({v[0].x, v[1].x, v[2].x}), xMax = std::max({v[0].x, v[1].x, v[2].x});
   const int64_t yMin = std::min({v[0].y, v[1].y, v[2].y}), yMax = std::max({v[0].y, v[1].y, v[2].y});
   const int64_t px0 = std::max<int64_t>(0, CeilDiv(xMin - kHalf, kSub));
@@ -241,56 +230,117 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
   const int64_t py1 = std::min<int64_t>(kHeight - 1, FloorDiv(yMax - kHalf, kSub));
   if (px0 > px1 || py0 > py1) return;
 
+  // Values per vertex: texel coordinates, then the colour channels in 1/256 steps.
   const bool gouraud = v[0].color != v[1].color || v[1].color != v[2].color;
-  int64_t stepS = 0, stepT = 0, stepC[4] = {};
+  const int count = gouraud ? 6 : 2;
+  int64_t value[3][6];
   for (int i = 0; i < 3; ++i) {
-    stepS += e[i].StepX() * v[i].s;
-    stepT += e[i].StepX() * v[i].t;
-    for (int ch = 0; ch < 4; ++ch) stepC[ch] += e[i].StepX() * static_cast<int64_t>(((v[i].color >> (8 * ch)) & 0xFF) << 8);
+    value[i][0] = v[i].s;
+    value[i][1] = v[i].t;
+    for (int ch = 0; ch < 4; ++ch) value[i][2 + ch] = static_cast<int64_t>((v[i].color >> (8 * ch)) & 0xFF) << 8;
   }
+  // Each slanted edge bounds the row's pixels (counted from px0) from below or above; the bound
+  // is followed exactly from row to row. A horizontal edge lets a row in or keeps it out whole.
   const int64_t cx0 = px0 * kSub + kHalf;
+  ExactPlane bound[3];
+  int64_t flat[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const int64_t at = e[i].At(cx0, py0 * kSub + kHalf), step = e[i].StepX(), down = e[i].dx * kSub;
+    if (step > 0)
+      bound[i] = ExactPlane(e[i].bias - at + step - 1, step, 0, -down);
+    else if (step < 0)
+      bound[i] = ExactPlane(at - e[i].bias, -step, 0, down);
+    else
+      flat[i] = at - e[i].bias;
+  }
+  ExactPlane row[6];   // at the first pixel of the last row drawn
+  ExactPlane four[2];  // u and v stepping four pixels at a time
+  int64_t lastLo = 0, lastY = -1;
   for (int64_t py = py0; py <= py1; ++py) {
-    const int64_t cy = py * kSub + kHalf;
     int64_t lo = 0, hi = px1 - px0;
-    for (const Edge& edge : e) {
-      const int64_t at = edge.At(cx0, cy), step = edge.StepX();
-      if (step > 0) lo = std::max(lo, CeilDiv(edge.bias - at, step));
-      else if (step < 0) hi = std::min(hi, FloorDiv(at - edge.bias, -step));
-      else if (at < edge.bias) hi = -1;
+    for (int i = 0; i < 3; ++i) {
+      const int64_t step = e[i].StepX();
+      if (step > 0)
+        lo = std::max(lo, bound[i].Value());
+      else if (step < 0)
+        hi = std::min(hi, bound[i].Value());
+      else if (flat[i] < 0)
+        hi = -1;
+      bound[i].NextY();
+      flat[i] += e[i].dx * kSub;
     }
     if (lo > hi) continue;
-    const int64_t cx = cx0 + lo * kSub;
-    Int128 numS = 0, numT = 0, numC[4] = {};
-    for (int i = 0; i < 3; ++i) {
-      const Int128 w = e[i].At(cx, cy);
-      numS += w * v[i].s;
-      numT += w * v[i].t;
-      for (int ch = 0; ch < 4; ++ch) numC[ch] += w * static_cast<int64_t>(((v[i].color >> (8 * ch)) & 0xFF) << 8);
-    }
-    ExactStepper s(numS, stepS, area), t(numT, stepT, area), channel[4];
-    if (gouraud)
-      for (int ch = 0; ch < 4; ++ch) channel[ch] = ExactStepper(numC[ch], stepC[ch], area);
-    uint32_t* dst = target_.Row(static_cast<uint32_t>(py)) + px0 + lo;
-    for (int64_t k = lo; k <= hi; ++k, ++dst) {
-      const uint32_t texel =
-          texels_[static_cast<size_t>(TexelIndex(t.Value(), texHeight_)) * texWidth_ + TexelIndex(s.Value(), texWidth_)];
-      uint32_t diffuse = v[0].color;
-      if (gouraud) {
-        diffuse = 0;
-        for (int ch = 0; ch < 4; ++ch) {
-          diffuse |= static_cast<uint32_t>(std::clamp<int64_t>((channel[ch].Value() + 128) >> 8, 0, 255)) << (8 * ch);
-          channel[ch].Next();
+    if (lastY < 0) {
+      const int64_t cx = cx0 + lo * kSub, cy = py * kSub + kHalf;
+      for (int k = 0; k < count; ++k) {
+        Int128 num = 0;
+        int64_t stepX = 0, stepY = 0;
+        for (int i = 0; i < 3; ++i) {
+          num += static_cast<Int128>(e[i].At(cx, cy)) * value[i][k];
+          stepX += e[i].StepX() * value[i][k];
+          stepY += e[i].dx * kSub * value[i][k];
+        }
+        row[k] = ExactPlane(num, area, stepX, stepY);
+      }
+      four[0] = row[0].Strided(4);
+      four[1] = row[1].Strided(4);
+    } else {
+      const int64_t columns = lo - lastLo;
+      for (int k = 0; k < count; ++k) {
+        if (py - lastY == 1 && columns >= -8 && columns <= 8) {  // the usual case: no division
+          row[k].NextY();
+          for (int64_t c = 0; c < columns; ++c) row[k].NextX();
+          for (int64_t c = 0; c > columns; --c) row[k].PrevX();
+        } else {
+          row[k].Move(columns, py - lastY);
         }
       }
-      Put(state_, texel, diffuse, dst);
-      s.Next();
-      t.Next();
     }
+    lastLo = lo;
+    lastY = py;
+    ShadeSpan(target_.Row(static_cast<uint32_t>(py)) + px0 + lo, hi - lo + 1, row, four, gouraud, v[0].color);
+  }
+}
+
+// One span of a triangle: `planes` hold u, v and, with gouraud, the four colour channels at its
+// first pixel.
+void Rasterizer::ShadeSpan(uint32_t* dst, int64_t n, const ExactPlane* plane, const ExactPlane* four, bool gouraud,
+                           uint32_t color) const {
+  auto texelAt = [this](const ExactPlane& u, const ExactPlane& v) {
+    return texels_[static_cast<size_t>(TexelIndex(v.Value(), texHeight_)) * texWidth_ +
+                   static_cast<size_t>(TexelIndex(u.Value(), texWidth_))];
+  };
+  if (state_.modulateOver && !gouraud) {
+    // Gather the texels first, so that shading and blending run as one vector loop.
+    uint32_t texels[kWidth];
+    pixel::GatherTexels(texels, n, plane[0], plane[1], four[0], four[1], texels_, texWidth_, texHeight_);
+    pixel::ModulateOverContiguous(dst, n, color, texels);
+    return;
+  }
+  ExactPlane u = plane[0], v = plane[1];
+  if (!gouraud) {
+    for (int64_t k = 0; k < n; ++k, u.NextX(), v.NextX()) Put(state_, texelAt(u, v), color, dst + k);
+    return;
+  }
+  ExactPlane channel[4] = {plane[2], plane[3], plane[4], plane[5]};
+  for (int64_t k = 0; k < n; ++k, u.NextX(), v.NextX()) {
+    uint32_t diffuse = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+      diffuse |= static_cast<uint32_t>(std::clamp<int64_t>((channel[ch].Value() + 128) >> 8, 0, 255)) << (8 * ch);
+      channel[ch].NextX();
+    }
+    Put(state_, texelAt(u, v), diffuse, dst + k);
   }
 }
 
 bool Rasterizer::DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
                                const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2) {
+  // A fan's two triangles share their first vertex and the first's last: try that diagonal first.
+  if (&a0 == &b0 && &a2 == &b1) {
+    if (!FormRectangle(a0, a2, a1, b2)) return false;
+    FillRectangle(a0, a2);
+    return true;
+  }
   const ScreenVertex* a[3] = {&a0, &a1, &a2};
   const ScreenVertex* b[3] = {&b0, &b1, &b2};
   // The two triangles must share a diagonal: two vertices of one are two vertices of the other.
@@ -331,24 +381,29 @@ void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& o
   const int64_t n = px1 - px0;
   {
     const int64_t c = px0 * kSub + kHalf, den = q.x - p.x;
-    ExactStepper s(static_cast<Int128>(p.s) * den + static_cast<Int128>(q.s - p.s) * (c - p.x), (q.s - p.s) * kSub, den);
-    for (int64_t k = 0; k < n; ++k, s.Next()) columns[k] = TexelIndex(s.Value(), texWidth_);
+    ExactPlane s(static_cast<Int128>(p.s) * den + static_cast<Int128>(q.s - p.s) * (c - p.x), den, (q.s - p.s) * kSub,
+                 0);
+    for (int64_t k = 0; k < n; ++k, s.NextX()) columns[k] = TexelIndex(s.Value(), texWidth_);
   }
   const int64_t c = py0 * kSub + kHalf, den = q.y - p.y;
-  ExactStepper t(static_cast<Int128>(p.t) * den + static_cast<Int128>(q.t - p.t) * (c - p.y), (q.t - p.t) * kSub, den);
+  ExactPlane t(static_cast<Int128>(p.t) * den + static_cast<Int128>(q.t - p.t) * (c - p.y), den, (q.t - p.t) * kSub, 0);
+  bool contiguous = true;  // texels 1:1 along the row, as for every unscaled picture
+  for (int64_t k = 1; k < n && contiguous; ++k) contiguous = columns[k] == columns[0] + k;
   const uint32_t color = corner.color;
-  for (int64_t py = py0; py < py1; ++py, t.Next()) {
-    const uint32_t* texRow = texels_ + static_cast<size_t>(TexelIndex(t.Value(), texHeight_)) * texWidth_;
+  // Segments pay off on wide quads; a narrow one (a glyph) is one vector step per row anyway.
+  const AlphaRuns* runs = state_.modulateOver && contiguous && texture_ && n >= 32 ? &texture_->Runs() : nullptr;
+  for (int64_t py = py0; py < py1; ++py, t.NextX()) {
+    const int32_t ty = TexelIndex(t.Value(), texHeight_);
+    const uint32_t* texRow = texels_ + static_cast<size_t>(ty) * texWidth_;
     uint32_t* dst = target_.Row(static_cast<uint32_t>(py)) + px0;
-    if (state_.modulateOver && color == 0xFFFFFFFFu) {
-      for (int64_t k = 0; k < n; ++k) {
-        const uint32_t texel = texRow[columns[k]], alpha = texel >> 24;
-        if (alpha == 0) continue;
-        dst[k] = alpha == 255 ? texel : Over(texel, dst[k]);
-      }
-    } else {
+    if (runs)
+      ModulateOverSegments(dst, n, color, texRow, columns[0],
+                           runs->segments.data() + runs->rowStart[static_cast<size_t>(ty)],
+                           runs->segments.data() + runs->rowStart[static_cast<size_t>(ty) + 1]);
+    else if (state_.modulateOver)
+      ModulateOverRow(dst, n, color, texRow, columns, contiguous);
+    else
       for (int64_t k = 0; k < n; ++k) Put(state_, texRow[columns[k]], color, dst + k);
-    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/device/Device.h"
+#include "platform/device/ExactPlane.h"
 
 namespace platform {
 
@@ -49,8 +50,11 @@ class Rasterizer {
   struct Span;
   bool Prepare(const ScreenVertex& in, Vertex& out) const;
   void FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite);
+  void ShadeSpan(uint32_t* dst, int64_t n, const ExactPlane* planes, const ExactPlane* four, bool gouraud,
+                 uint32_t color) const;
 
   Surface& target_;
+  const Surface* texture_;  // null when the texels are a stand-in
   const uint32_t* texels_;
   int32_t texWidth_, texHeight_;
   PixelState state_;

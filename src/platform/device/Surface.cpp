@@ -6,6 +6,7 @@ Surface::Surface(uint32_t width, uint32_t height, PixelFormat format)
     : width_(width), height_(height), format_(format), pixels_(static_cast<size_t>(width) * height, 0u) {}
 
 Surface::LockedRect Surface::LockRect() {
+  Touch();
   return {reinterpret_cast<uint8_t*>(pixels_.data()), static_cast<int32_t>(width_ * sizeof(uint32_t))};
 }
 
