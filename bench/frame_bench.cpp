@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -291,14 +292,19 @@ void BM_SdlSoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlSoftwareFrame)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per frame for the closing comparison.
+// Keeps each benchmark's time per frame for the closing comparison: the median of the
+// repetitions when there are several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)))
         perFrameUs_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (median) medians_.insert(run.run_name.function_name);
+    }
   }
   void PrintRatio() const {
     const auto ours = perFrameUs_.find("BM_DeviceFrame"), sdl = perFrameUs_.find("BM_SdlSoftwareFrame");
@@ -310,6 +316,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> perFrameUs_;
+  std::set<std::string> medians_;
 };
 
 // Both draw the same picture (up to their sampling rules at edges): say how close they are.
@@ -335,6 +342,15 @@ void CompareFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Both renderers in turns, in random order, several times: a machine busy with other work
+  // then slows both alike instead of skewing the ratio. Flags on the command line come later
+  // and win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=12", interleave[] = "--benchmark_enable_random_interleaving=true",
+       aggregates[] = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   CompareFrames();
