@@ -3,6 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VELMORA_LEAK_CHECKED
+// System libraries that keep a few hundred bytes for the life of the process, which we cannot
+// free: fontconfig's parsed configuration and the D-Bus connection SDL opens for the desktop.
+// Every program links this file, so every program stays leak-checkable for our own code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif
+
 namespace platform {
 namespace {
 Backend* installed = nullptr;

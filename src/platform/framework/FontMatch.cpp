@@ -4,21 +4,6 @@
 
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_LEAK_CHECKED 1
-#endif
-#endif
-
-#ifdef VELMORA_LEAK_CHECKED
-// fontconfig loses a few hundred bytes while parsing its configuration files, once per process
-// (FcInitLoadConfigAndFonts); nothing we can free. The leak checker is told so here, beside the
-// one use of fontconfig, so that every program that draws text stays checkable.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace platform {
 namespace {
 
