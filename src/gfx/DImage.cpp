@@ -49,9 +49,10 @@ std::unique_ptr<platform::Surface> DImage::LoadImageSurface(platform::Device* de
     }
   }
   auto result = NewSurface(device, info.width, info.height);
-  if (platform::LoadSurfaceFromFile(*result, path, &info) != platform::kOk || info.width != result->Width() ||
+  // The device refuses surfaces beyond its largest side.
+  if (!result || platform::LoadSurfaceFromFile(*result, path, &info) != platform::kOk || info.width != result->Width() ||
       info.height != result->Height()) {
-    // The file changed between the two reads.
+    // Too large, or the file changed between the two reads.
     ReportUnloadable(path);
     return NewSurface(device, 0, 0);
   }

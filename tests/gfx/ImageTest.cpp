@@ -114,6 +114,7 @@ struct BadImageCase {
   const char* label;
   bool writeGarbage;  // a file that exists but does not decode
   bool withFileName;  // false: the element has no "ImageFName"
+  bool tooWide = false;  // a real picture wider than the device's largest surface
   friend void PrintTo(const BadImageCase& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -124,6 +125,9 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
   gfxtest::ImageFolder folder;
   const std::string file = std::string("bad-") + c.label + ".png";
   if (c.writeGarbage) test::WriteFile(folder.ImagePath(file), "not an image at all");
+  if (c.tooWide) gfxtest::WritePng(folder.ImagePath(file), platform::Device::kMaxSurfaceSide + 1, 1, [](uint32_t, uint32_t) {
+    return 0xFF00FF00u;
+  });
   auto node = c.withFileName ? MakeNode("DSprite", "bad", {{"ImageFName", file}, {"Width", "16"}})
                              : MakeNode("DSprite", "bad", {{"Width", "16"}});
   const std::string path = c.withFileName ? "data/images/" + file : "data/images/";
@@ -151,7 +155,8 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnloadableImage,
                          testing::Values(BadImageCase{"Missing", false, true}, BadImageCase{"Garbage", true, true},
-                                         BadImageCase{"NoFileName", false, false}),
+                                         BadImageCase{"NoFileName", false, false},
+                                         BadImageCase{"TooWide", false, true, true}),
                          [](const testing::TestParamInfo<BadImageCase>& info) { return std::string(info.param.label); });
 
 TEST(DImage, NullNodeLeavesObjectUnloadedAndDrawingNothing) {
