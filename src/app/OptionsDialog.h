@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/os/Dialog.h"
+#include "platform/dialog/Dialog.h"
 
 namespace app {
 

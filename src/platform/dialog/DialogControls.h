@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/os/DialogPainter.h"
-#include "platform/os/DialogTemplate.h"
+#include "platform/dialog/DialogPainter.h"
+#include "platform/dialog/DialogTemplate.h"
 
 namespace platform {
 

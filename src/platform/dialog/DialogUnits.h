@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/device/Device.h"
-#include "platform/os/DialogTemplate.h"
+#include "platform/dialog/DialogTemplate.h"
 
 namespace platform {
 

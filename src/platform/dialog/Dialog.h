@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
-#include "platform/os/DialogControls.h"
-#include "platform/os/DialogTemplate.h"
-#include "platform/os/DialogUnits.h"
+#include "platform/dialog/DialogControls.h"
+#include "platform/dialog/DialogTemplate.h"
+#include "platform/dialog/DialogUnits.h"
 #include "platform/os/Messages.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/os/Dialog.h"
+#include "platform/dialog/Dialog.h"
 
 #include "platform/keyboard/Keyboard.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/keyboard/Keyboard.h"
-#include "platform/os/Dialog.h"
+#include "platform/dialog/Dialog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/os/DialogControls.h"
+#include "platform/dialog/DialogControls.h"
 
 #include <algorithm>
 

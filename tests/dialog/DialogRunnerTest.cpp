@@ -8,7 +8,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
-#include "platform/os/Dialog.h"
+#include "platform/dialog/Dialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/framework/TextFont.h"
-#include "platform/os/Dialog.h"
+#include "platform/dialog/Dialog.h"
 
 namespace platform {
 namespace {

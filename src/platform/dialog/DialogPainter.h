@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/os/DialogUnits.h"
+#include "platform/dialog/DialogUnits.h"
 
 namespace platform {
 

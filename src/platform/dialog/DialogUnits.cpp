@@ -1,4 +1,4 @@
-#include "platform/os/DialogUnits.h"
+#include "platform/dialog/DialogUnits.h"
 
 #include <cstdlib>
 

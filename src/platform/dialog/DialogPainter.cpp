@@ -1,4 +1,4 @@
-#include "platform/os/DialogPainter.h"
+#include "platform/dialog/DialogPainter.h"
 
 #include <algorithm>
 
