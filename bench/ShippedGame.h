@@ -1,0 +1,88 @@
+// What the whole-game benchmarks share: a working folder that shows the shipped data/ (each file
+// linked, so the decode cache sees the shipped files' own dates) with no player record of its
+// own, and the steps that take the real game from its start screen into play.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "app/GameApp.h"
+#include "game/GameState.h"
+#include "game/GameWorld.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/keyboard/Keyboard.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// A temporary working folder whose data/ mirrors the project's data/ by links, without
+// data/player.dat, so a run starts as a fresh install and writes its record there, not into the
+// project. Removed at the end.
+class ShippedDataFolder {
+ public:
+  ShippedDataFolder() {
+    const fs::path shipped = fs::path(VELMORA_SOURCE_DIR) / "data";
+    if (!fs::is_regular_file(shipped / "properties.xml"))
+      throw std::runtime_error("no shipped data at " + shipped.string());
+    std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
+      const fs::path relative = fs::relative(entry.path(), shipped);
+      const fs::path target = root_ / "data" / relative;
+      if (entry.is_directory()) {
+        fs::create_directories(target);
+      } else if (relative != "player.dat") {
+        fs::create_directories(target.parent_path());
+        fs::create_symlink(entry.path(), target);
+      }
+    }
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+  }
+  ~ShippedDataFolder() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  ShippedDataFolder(const ShippedDataFolder&) = delete;
+  ShippedDataFolder& operator=(const ShippedDataFolder&) = delete;
+
+ private:
+  fs::path root_, previous_;
+};
+
+// Leaves the start screen the way a player does, with Enter; true when play has begun.
+inline bool EnterPlay(platform::HeadlessBackend& backend, app::GameApp& game) {
+  game.elapsedTime = kFrameSeconds;
+  backend.KeyDown(platform::scancode::Enter);
+  game.AdvanceFrame();
+  backend.KeyUp(platform::scancode::Enter);
+  return game::gameState.onStartScreen == 0;
+}
+
+// The pointer x that takes the rabbit toward the lowest gift not yet caught (the centre when
+// there is none), as the end-to-end autoplay steers.
+inline int32_t AutoplayTarget(const game::GameWorld& world) {
+  const game::Gift* lowest = nullptr;
+  for (const auto& gift : world.gifts) {
+    if (gift->caught != 0 || gift->row < 0) continue;
+    if (!lowest || gift->Y() > lowest->Y()) lowest = gift.get();
+  }
+  return lowest ? lowest->lane * 64 + 32 : 320;
+}
+
+// One simulated frame of play at 60 frames a second, steered by the autoplay.
+inline void AdvanceAutoplayed(app::GameApp& game) {
+  game.mouseX = AutoplayTarget(game.world);
+  game.mouseY = 300;
+  game.elapsedTime = kFrameSeconds;
+  game.AdvanceFrame();
+}
+
+}  // namespace bench

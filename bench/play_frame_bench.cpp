@@ -1,0 +1,425 @@
+// The full play frame of the real game (AdvanceFrame + DrawFrame) on the software device with the
+// shipped data/, mid-level with gifts in flight, against two references that draw the same
+// picture:
+// - SDL2's own software renderer (SDL_RenderGeometry into a 640 by 480 ARGB surface) replaying the
+//   quads one play frame sends to our device, captured by a recording shim around the device's
+//   DrawPrimitiveUp and SetTexture (the linker's --wrap, see bench/CMakeLists.txt);
+// - a plain memcpy of the frame's 640 × 480 × 4 bytes: the memory limit.
+// Our device replaying the same captured quads is timed too, so that the comparison with SDL is
+// of drawing alone. Prints the times and their ratios at the end.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShippedGame.h"
+#include "platform/device/Device.h"
+#include "platform/sound/AudioLibrary.h"
+
+using platform::Device;
+using platform::PrimitiveType;
+using platform::ScreenVertex;
+using platform::Status;
+using platform::Texture;
+
+// The recording shim. The linker sends every call of these two device members made from another
+// object file to the Wrap functions, which note the call and pass it on to the real member.
+Status RealDrawPrimitiveUp(Device*, PrimitiveType, uint32_t, const void*, uint32_t) asm(
+    "__real__ZN8platform6Device15DrawPrimitiveUpENS_13PrimitiveTypeEjPKvj");
+void RealSetTexture(Device*, uint32_t, const Texture*) asm("__real__ZN8platform6Device10SetTextureEjPKNS_7TextureE");
+Status WrapDrawPrimitiveUp(Device*, PrimitiveType, uint32_t, const void*, uint32_t) asm(
+    "__wrap__ZN8platform6Device15DrawPrimitiveUpENS_13PrimitiveTypeEjPKvj");
+void WrapSetTexture(Device*, uint32_t, const Texture*) asm("__wrap__ZN8platform6Device10SetTextureEjPKNS_7TextureE");
+
+namespace {
+
+constexpr uint32_t kW = Device::kFrameWidth, kH = Device::kFrameHeight;
+
+using platform::RenderState;
+using platform::TextureStageState;
+
+// The device's render and texture stage states at a draw call.
+struct DrawState {
+  std::array<uint32_t, static_cast<size_t>(RenderState::Count)> render{};
+  std::array<uint32_t, static_cast<size_t>(TextureStageState::Count)> stage{};
+  uint32_t vertexFormat = 0;
+
+  static DrawState Of(const Device& device) {
+    DrawState s;
+    for (size_t i = 0; i < s.render.size(); ++i) s.render[i] = device.GetRenderState(static_cast<RenderState>(i));
+    for (size_t i = 0; i < s.stage.size(); ++i)
+      s.stage[i] = device.GetTextureStageState(0, static_cast<TextureStageState>(i));
+    s.vertexFormat = device.GetVertexFormat();
+    return s;
+  }
+  // Sets on `device` what differs from `current`.
+  void Apply(Device& device, const DrawState& current) const {
+    for (size_t i = 0; i < render.size(); ++i)
+      if (render[i] != current.render[i]) device.SetRenderState(static_cast<RenderState>(i), render[i]);
+    for (size_t i = 0; i < stage.size(); ++i)
+      if (stage[i] != current.stage[i]) device.SetTextureStageState(0, static_cast<TextureStageState>(i), stage[i]);
+    if (vertexFormat != current.vertexFormat) device.SetVertexFormat(vertexFormat);
+  }
+};
+
+// One draw call as the device received it, with its triangles as indices for SDL.
+struct CapturedDraw {
+  const Texture* texture = nullptr;
+  DrawState state;
+  PrimitiveType type = PrimitiveType::TriangleFan;
+  uint32_t count = 0;
+  std::vector<ScreenVertex> vertices;
+  std::vector<int> indices;
+};
+
+struct Recorder {
+  const Device* device = nullptr;  // the one device recorded; null when off
+  const Texture* texture = nullptr;
+  std::vector<CapturedDraw> draws;
+};
+Recorder recorder;
+
+CapturedDraw Capture(const Device& device, PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
+  CapturedDraw draw;
+  draw.texture = recorder.texture;
+  draw.state = DrawState::Of(device);
+  draw.type = type;
+  draw.count = count;
+  const size_t n = type == PrimitiveType::TriangleFan ? count + 2 : 3 * size_t{count};
+  const auto* bytes = static_cast<const uint8_t*>(vertices);
+  for (size_t i = 0; i < n; ++i) {
+    ScreenVertex v;
+    std::memcpy(&v, bytes + i * stride, sizeof v);
+    draw.vertices.push_back(v);
+  }
+  for (uint32_t t = 0; t < count; ++t) {
+    const std::array<int, 3> corners = type == PrimitiveType::TriangleFan
+                                           ? std::array<int, 3>{0, static_cast<int>(t + 1), static_cast<int>(t + 2)}
+                                           : std::array<int, 3>{static_cast<int>(3 * t), static_cast<int>(3 * t + 1),
+                                                                static_cast<int>(3 * t + 2)};
+    draw.indices.insert(draw.indices.end(), corners.begin(), corners.end());
+  }
+  return draw;
+}
+
+}  // namespace
+
+Status WrapDrawPrimitiveUp(Device* device, PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
+  if (device == recorder.device && vertices && stride == sizeof(ScreenVertex))
+    recorder.draws.push_back(Capture(*device, type, count, vertices, stride));
+  return RealDrawPrimitiveUp(device, type, count, vertices, stride);
+}
+
+void WrapSetTexture(Device* device, uint32_t stage, const Texture* texture) {
+  if (device == recorder.device && stage == 0) recorder.texture = texture;
+  RealSetTexture(device, stage, texture);
+}
+
+namespace {
+
+constexpr uint32_t kSeed = 20241;
+constexpr int kGiftsInFlight = 4;
+
+size_t GiftsInFlight(const game::GameWorld& world) {
+  return static_cast<size_t>(std::count_if(world.gifts.begin(), world.gifts.end(),
+                                           [](const auto& gift) { return gift->caught == 0 && gift->row >= 0; }));
+}
+
+// The working folder and the backend every game of this program runs on.
+struct Environment {
+  Environment() {
+    platform::InstallBackend(&backend);
+    platform::sound::SetRecording(false);
+  }
+  bench::ShippedDataFolder folder;
+  platform::HeadlessBackend backend;
+};
+
+Environment& Env() {
+  static Environment environment;
+  return environment;
+}
+
+// The shipped game played by the autoplay, always the same way, to the middle of level 1: half
+// the target caught, several gifts falling, a smile in flight.
+std::unique_ptr<app::GameApp> StartMidLevel() {
+  game::OverrideWorldSeed(kSeed);
+  game::gameState.catchChain = 0;
+  auto game = std::make_unique<app::GameApp>();
+  if (game->CreateWindowAndDevice() < 0 || !bench::EnterPlay(Env().backend, *game)) return nullptr;
+  const game::GameState& state = game::gameState;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    bench::AdvanceAutoplayed(*game);
+    if (state.level == 1 && state.giftsCaught >= state.giftTarget / 2 &&
+        GiftsInFlight(game->world) >= kGiftsInFlight && !game->world.smiles.empty())
+      break;
+  }
+  return game;
+}
+
+// The next play frame after StartMidLevel as the device received it, with copies of the textures
+// it drew from (the game frees a gift's textures when the gift goes) and the frame it gave.
+class CapturedFrame {
+ public:
+  CapturedFrame() {
+    auto game = StartMidLevel();
+    if (!game) {
+      std::fprintf(stderr, "play_frame_bench: the game did not start into play\n");
+      std::exit(1);
+    }
+    bench::AdvanceAutoplayed(*game);
+    recorder.device = game->device;
+    game->DrawFrame();
+    recorder.device = nullptr;
+    pixels_ = game->device->Frame().Pixels();
+    draws_ = std::move(recorder.draws);
+    for (CapturedDraw& draw : draws_) {
+      if (!draw.texture) continue;
+      auto& copy = textures_[draw.texture];
+      if (!copy) {
+        const platform::Surface& level = draw.texture->Level0();
+        copy = std::make_unique<Texture>(level.Width(), level.Height(), level.GetDesc().format);
+        copy->GetSurfaceLevel(0)->Pixels() = level.Pixels();
+      }
+      draw.texture = copy.get();
+    }
+    gifts_ = GiftsInFlight(game->world);
+    smiles_ = game->world.smiles.size();
+  }
+
+  const std::vector<CapturedDraw>& Draws() const { return draws_; }
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  size_t Gifts() const { return gifts_; }
+  size_t Smiles() const { return smiles_; }
+
+ private:
+  std::vector<CapturedDraw> draws_;
+  std::map<const Texture*, std::unique_ptr<Texture>> textures_;
+  std::vector<uint32_t> pixels_;
+  size_t gifts_ = 0, smiles_ = 0;
+};
+
+const CapturedFrame& Captured() {
+  static const CapturedFrame captured;
+  return captured;
+}
+
+// The captured draws again on a device of their own, each in the state it was drawn in.
+void DeviceReplay(Device& device, const std::vector<CapturedDraw>& draws) {
+  device.Clear(0);
+  device.BeginScene();
+  DrawState current = DrawState::Of(device);
+  for (const CapturedDraw& draw : draws) {
+    draw.state.Apply(device, current);
+    current = draw.state;
+    device.SetTexture(0, draw.texture);
+    device.DrawPrimitiveUp(draw.type, draw.count, draw.vertices.data(), sizeof(ScreenVertex));
+  }
+  device.EndScene();
+}
+
+class SdlReplay {
+ public:
+  explicit SdlReplay(const std::vector<CapturedDraw>& draws) : draws_(draws) {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+    if (!renderer_) return;
+    for (const CapturedDraw& draw : draws) {
+      if (draw.texture && !textures_.count(draw.texture)) textures_[draw.texture] = MakeTexture(*draw.texture);
+      std::vector<SDL_Vertex> vertices;
+      for (const ScreenVertex& v : draw.vertices) {
+        const uint32_t c = v.color;
+        vertices.push_back({{v.x, v.y},
+                            {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
+                             static_cast<Uint8>(c >> 24)},
+                            {v.u, v.v}});
+      }
+      vertices_.push_back(std::move(vertices));
+    }
+  }
+  ~SdlReplay() {
+    for (auto& [source, texture] : textures_) SDL_DestroyTexture(texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+  }
+  SdlReplay(const SdlReplay&) = delete;
+  SdlReplay& operator=(const SdlReplay&) = delete;
+
+  bool Ok() const { return renderer_ != nullptr; }
+  void DrawFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < draws_.size(); ++i) {
+      const CapturedDraw& draw = draws_[i];
+      SDL_Texture* texture = draw.texture ? textures_.at(draw.texture) : nullptr;
+      SDL_RenderGeometry(renderer_, texture, vertices_[i].data(), static_cast<int>(vertices_[i].size()),
+                         draw.indices.data(), static_cast<int>(draw.indices.size()));
+    }
+    SDL_RenderFlush(renderer_);
+  }
+  const uint32_t* Pixels() const { return static_cast<const uint32_t*>(target_->pixels); }
+
+ private:
+  SDL_Texture* MakeTexture(const Texture& source) {
+    const platform::Surface& level = source.Level0();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       static_cast<int>(level.Width()), static_cast<int>(level.Height()));
+    SDL_UpdateTexture(t, nullptr, level.Pixels().data(), static_cast<int>(level.Width() * 4));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  }
+
+  const std::vector<CapturedDraw>& draws_;
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::map<const Texture*, SDL_Texture*> textures_;
+  std::vector<std::vector<SDL_Vertex>> vertices_;
+};
+
+// A minute of play from the middle of level 1, a frame per iteration, the same every run.
+constexpr int kPlayFrames = 60 * 60;
+
+void BM_PlayFrame(benchmark::State& state) {
+  auto game = StartMidLevel();
+  if (!game) {
+    state.SkipWithError("the game did not start into play");
+    return;
+  }
+  double gifts = 0, draws = 0;
+  for (auto _ : state) {
+    bench::AdvanceAutoplayed(*game);
+    game->DrawFrame();
+    benchmark::DoNotOptimize(game->device->Frame().Pixels().data());
+    benchmark::ClobberMemory();
+    gifts += static_cast<double>(GiftsInFlight(game->world));
+    draws += game->device->DrawCallsSinceClear();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["gifts_in_flight"] = gifts / frames;
+  state.counters["quads"] = draws / frames;
+  state.SetLabel("level " + std::to_string(game::gameState.level) + " at the end");
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(kPlayFrames);
+
+void BM_DeviceReplay(benchmark::State& state) {
+  Device device;
+  const auto& draws = Captured().Draws();
+  for (auto _ : state) {
+    DeviceReplay(device, draws);
+    benchmark::DoNotOptimize(device.Frame().Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["quads"] = static_cast<double>(draws.size());
+}
+BENCHMARK(BM_DeviceReplay)->Unit(benchmark::kMicrosecond);
+
+void BM_SdlSoftwareReplay(benchmark::State& state) {
+  SdlReplay sdl(Captured().Draws());
+  if (!sdl.Ok()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  for (auto _ : state) {
+    sdl.DrawFrame();
+    benchmark::DoNotOptimize(sdl.Pixels());
+    benchmark::ClobberMemory();
+  }
+  state.counters["quads"] = static_cast<double>(Captured().Draws().size());
+}
+BENCHMARK(BM_SdlSoftwareReplay)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+  const std::vector<uint32_t> source = Captured().Pixels();
+  std::vector<uint32_t> dest(source.size());
+  for (auto _ : state) {
+    std::memcpy(dest.data(), source.data(), source.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(dest.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size() * sizeof(uint32_t)));
+}
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per frame for the closing comparison: the median when the run
+// was repeated, else the one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        median_[name] = run.GetAdjustedRealTime();
+      else if (run.run_type == Run::RT_Iteration)
+        single_[name] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintSummary() const {
+    const double play = Get("BM_PlayFrame"), replay = Get("BM_DeviceReplay"), sdl = Get("BM_SdlSoftwareReplay"),
+                 copy = Get("BM_FrameMemcpy");
+    std::fflush(stdout);
+    std::printf("play frame: ours %.1f us (advance + draw), our device replaying its quads %.1f us, "
+                "SDL software renderer %.1f us, memcpy of the frame %.1f us\n",
+                play, replay, sdl, copy);
+    if (play > 0 && replay > 0 && sdl > 0 && copy > 0)
+      std::printf("ratios: SDL / ours = %.2fx (draw only %.2fx); ours / memcpy = %.1fx (draw only %.1fx)\n",
+                  sdl / play, sdl / replay, play / copy, replay / copy);
+  }
+
+ private:
+  double Get(const char* name) const {
+    if (const auto found = median_.find(name); found != median_.end()) return found->second;
+    const auto found = single_.find(name);
+    return found == single_.end() ? 0.0 : found->second;
+  }
+  std::map<std::string, double> median_, single_;
+};
+
+// The replays must draw what the game drew: say how close each comes to the captured frame.
+void CompareReplays() {
+  const CapturedFrame& captured = Captured();
+  Device device;
+  DeviceReplay(device, captured.Draws());
+  const bool deviceSame = device.Frame().Pixels() == captured.Pixels();
+  SdlReplay sdl(captured.Draws());
+  double close = 0;
+  if (sdl.Ok()) {
+    sdl.DrawFrame();
+    const std::vector<uint32_t>& pixels = captured.Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      int worst = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((pixels[i] >> shift) & 0xFF) -
+                                         static_cast<int>((sdl.Pixels()[i] >> shift) & 0xFF)));
+      close += worst <= 8;
+    }
+  }
+  std::printf("captured frame: %zu quads, %zu gifts in flight, %zu smiles; our replay %s the game's frame; "
+              "SDL's agrees within 8 per channel on %.1f %% of pixels\n",
+              captured.Draws().size(), captured.Gifts(), captured.Smiles(), deviceSame ? "matches" : "DIFFERS FROM",
+              100.0 * close / static_cast<double>(captured.Pixels().size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Env();
+  CompareReplays();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
