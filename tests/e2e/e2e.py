@@ -204,3 +204,57 @@ def has(tool, props, screen, name, key):
 
 def calls(state, name):
     return [c for c in state["audio"] if c["call"] == name]
+
+
+# Damaged data, other users and kills (test_faults).
+
+def start_and_play(frames, state="state.json"):
+    """A script that starts play with Enter, plays `frames` frames, dumps its state and closes."""
+    return "key Enter down\nframes 2\nkey Enter up\nframes %d\nstate %s\nclose\n" % (frames, state)
+
+
+def damage(path, how):
+    """Makes the file at `path` missing, empty, cut in the middle or something else entirely."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if how == "missing":
+        os.remove(path)
+        return
+    damaged = {"empty": b"", "truncated": data[:len(data) // 2],
+               "garbage": b"Velmora test: this is not what the name says\n" * 4}[how]
+    with open(path, "wb") as f:
+        f.write(damaged)
+
+
+def messages(stderr):
+    """The game's own lines on stderr, without the sanitizers' summaries or libraries' chatter."""
+    return [line for line in stderr.splitlines() if line.lower().startswith("velmora:")]
+
+
+def encode_record(data):
+    return data.replace(b"\n", b"\r\n")
+
+
+def decode_record(stored):
+    """The 11 data bytes of a whole record file, or None when the file is not one."""
+    data = stored.replace(b"\r\n", b"\n")
+    return data if len(data) == 11 and encode_record(data) == stored else None
+
+
+def other_user_prefix():
+    """A command prefix that runs a program as the unprivileged user nobody, or None."""
+    if shutil.which("setpriv"):
+        return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+    if shutil.which("runuser"):
+        return ["runuser", "-u", "nobody", "--"]
+    return None
+
+
+def run_script_as(prefix, folder, script, *options, timeout=600):
+    """run_script with the program started through `prefix` (another user, say)."""
+    path = folder.file("test.script")
+    with open(path, "w") as f:
+        f.write(script)
+    command = [*prefix, os.path.join(BUILD_DIR, "velmora-script"), *options, path]
+    completed = subprocess.run(command, cwd=folder.path, capture_output=True, text=True, timeout=timeout)
+    return Run(folder, completed)

@@ -1,4 +1,4 @@
-// velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] SCRIPT
+// velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] [--no-audio] SCRIPT
 // Plays the real game on the headless backend from a script, in the working directory.
 #include <cctype>
 #include <cstdio>
@@ -28,11 +28,12 @@ struct Options {
   bool haveDate = false;
   platform::Date date;
   bool pow2 = false;
+  bool noAudio = false;  // as on a machine without a sound device
   std::string scriptPath;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr, "velmora-script: %s\nusage: velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] SCRIPT\n",
+  std::fprintf(stderr, "velmora-script: %s\nusage: velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] [--no-audio] SCRIPT\n",
                why.c_str());
   std::exit(kUsageError);
 }
@@ -61,6 +62,8 @@ Options ParseArguments(int argc, char** argv) {
       options.haveDate = true;
     } else if (arg == "--pow2") {
       options.pow2 = true;
+    } else if (arg == "--no-audio") {
+      options.noAudio = true;
     } else if (!arg.empty() && arg[0] == '-') {
       Usage("unknown option " + arg);
     } else if (options.scriptPath.empty()) {
@@ -284,6 +287,7 @@ int main(int argc, char** argv) {
   platform::HeadlessBackend backend;
   backend.SetPrintEvents(true);
   if (options.haveDate) backend.SetDate(options.date);
+  backend.SetAudioAvailable(!options.noAudio);
   platform::InstallBackend(&backend);
   platform::sound::SetRecording(true);
   if (options.haveSeed) game::OverrideWorldSeed(options.seed);
