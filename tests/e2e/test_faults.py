@@ -15,9 +15,10 @@ import e2e
 PROPS = os.path.join("data", "properties.xml")
 # maxLevel 3, maxGifts 10 (a 0x0A byte, so 12 bytes stored), bestScore 1, music 1, sound 4, windowed.
 RECORD = e2e.encode_record(bytes([3, 10, 0, 1, 0, 1, 4, 1, 0, 0, 0]))
-FRAMES = 1500
-PLAY = e2e.start_and_play(FRAMES)
-SEED = ("--seed", "1")  # in those frames: three gift3 asked for, a score of 12 from several catches
+# 24 s of play in 600 frames of 0.04 s, long enough for several catches and three requests of gift3.
+FRAMES = 600
+PLAY = "dt 0.04\n" + e2e.start_and_play(FRAMES)
+SEED = ("--seed", "1")
 
 
 def shipped(path):
@@ -309,26 +310,38 @@ class KillTest(FaultTestCase):
         os.remove(temporary)
         self.assertEqual(self.record_read_at_start(), RECORD)
 
-    def test_kills_at_random_moments_leave_the_old_or_the_new_record_whole(self):
-        rng = random.Random(10)
+    def test_kills_closing_in_on_the_save_leave_the_old_or_the_new_record_whole(self):
+        # Best level 0 before: any run that starts play saves a record of its own.
+        old = e2e.encode_record(bytes([0, 10, 0, 1, 0, 1, 4, 1, 0, 0, 0]))
+        script = "dt 0.04\n" + e2e.start_and_play(100)
+        self.folder.write_record(old)
         started = time.monotonic()
-        self.run_script(PLAY, *SEED)
-        length = time.monotonic() - started
+        self.run_script(script, *SEED)
         new = self.folder.record_bytes()
-        self.assertNotEqual(new, RECORD, "the run must leave a record of its own")
-        outcomes = {RECORD: 0, new: 0}
+        self.assertNotEqual(new, old, "the run must leave a record of its own")
+        # Each kill halves the span that holds the moment of the save (the old record before
+        # it, the new one after), so the later kills land around that moment.
+        early, late = 0.0, 1.5 * (time.monotonic() - started)
+        rng = random.Random(10)
+        outcomes = {old: 0, new: 0}
         for _ in range(12):
-            self.folder.write_record(RECORD)
-            game = self.start(PLAY, *SEED)
-            time.sleep(rng.uniform(0.6, 1.1) * length)
+            self.folder.write_record(old)
+            delay = (early + late) / 2 * rng.uniform(0.97, 1.03)
+            game = self.start(script, *SEED)
+            time.sleep(delay)
             game.send_signal(signal.SIGKILL)
             game.wait(timeout=60)
             after = self.folder.record_bytes()
             self.assertIn(after, outcomes)
             outcomes[after] += 1
+            if after == old:
+                early = delay
+            else:
+                late = delay
             # Whatever the kill left behind, the next start reads the record, not a stray file.
             self.assertEqual(self.record_read_at_start(), after)
-        print("12 kills: %d left the old record, %d the new one" % (outcomes[RECORD], outcomes[new]))
+        print("12 kills: %d left the old record, %d the new one; the last ones about %.3f s after the start"
+              % (outcomes[old], outcomes[new], (early + late) / 2))
 
     def test_a_stray_temporary_file_is_ignored_and_replaced(self):
         strays = {"part of a record": RECORD[:5], "garbage": b"\xff" * 40, "empty": b""}
