@@ -189,7 +189,7 @@ class CounterModel {
  public:
   struct Counters {
     uint16_t score = 0, giftsCaught = 0;
-    uint8_t chain = 0, level = 0;
+    uint8_t chain = 0;
   };
 
   void Before(const game::GameWorld& world) {
@@ -235,7 +235,7 @@ class CounterModel {
 
   static Counters Read() {
     const game::GameState& s = game::gameState;
-    return {s.score, s.giftsCaught, s.catchChain, s.level};
+    return {s.score, s.giftsCaught, s.catchChain};
   }
 
   uint64_t totalCatches = 0, totalMisses = 0, totalArrived = 0;
