@@ -33,9 +33,9 @@ AlphaRuns AlphaRuns::Build(const Surface& surface) {
 }
 
 const AlphaRuns& Surface::Runs() const {
-  if (!runs_ || runsVersion_ != version_) {
+  if (!runs_ || runsVersion_ != Version()) {
     runs_ = std::make_shared<const AlphaRuns>(AlphaRuns::Build(*this));
-    runsVersion_ = version_;
+    runsVersion_ = Version();
   }
   return *runs_;
 }

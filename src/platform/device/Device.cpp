@@ -23,6 +23,10 @@ bool Acceptable(uint32_t width, uint32_t height, PixelFormat format) {
 size_t Index(RenderState s) { return static_cast<size_t>(s); }
 size_t Index(TextureStageState s) { return static_cast<size_t>(s); }
 
+size_t VertexCount(PrimitiveType type, uint32_t primitiveCount) {
+  return type == PrimitiveType::TriangleFan ? size_t{primitiveCount} + 2 : size_t{primitiveCount} * 3;
+}
+
 }  // namespace
 
 Device::Device(DeviceCaps caps) : caps_(caps), frame_(kFrameWidth, kFrameHeight) {
@@ -66,6 +70,7 @@ std::unique_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, 
 }
 
 Status Device::CopyRects(const Surface& source, const Rect* rect, Surface& dest, int32_t destX, int32_t destY) {
+  if (&source == &frame_ || &dest == &frame_) Flush();
   if (source.GetDesc().format != dest.GetDesc().format) return kFail;
   int64_t left = 0, top = 0, right = source.Width(), bottom = source.Height();
   if (rect) {
@@ -125,16 +130,30 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
   if (primitiveCount == 0) return kOk;
   if (!vertices) return kFail;
   ++drawCalls_;
-  const PixelState state = PixelState::From(renderStates_, stageStates_, texture_ != nullptr);
-  Rasterizer rasterizer(frame_, texture_ ? &texture_->Level0() : nullptr, state);
+  const DrawCall call{renderStates_, stageStates_, texture_, texture_ ? texture_->Level0().Version() : 0, type,
+                      primitiveCount};
   const auto* v = static_cast<const ScreenVertex*>(vertices);
-  if (type == PrimitiveType::TriangleFan) {
+  if (inScene_ && deferred_) {
+    waiting_.draws.push_back(call);
+    waiting_.vertices.insert(waiting_.vertices.end(), v, v + VertexCount(type, primitiveCount));
+  } else {
+    Flush();
+    Rasterize(call, v);
+  }
+  return kOk;
+}
+
+void Device::Rasterize(const DrawCall& call, const ScreenVertex* v) {
+  const PixelState state = PixelState::From(call.renderStates.data(), call.stageStates.data(), call.texture != nullptr);
+  Rasterizer rasterizer(frame_, call.texture ? &call.texture->Level0() : nullptr, state);
+  const uint32_t primitiveCount = call.primitiveCount;
+  if (call.type == PrimitiveType::TriangleFan) {
     if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3])) {
       ++spanQuads_;
-      return kOk;
+      return;
     }
     for (uint32_t i = 1; i <= primitiveCount; ++i) rasterizer.DrawTriangle(v[0], v[i], v[i + 1]);
-    return kOk;
+    return;
   }
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
@@ -145,15 +164,15 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
     }
     rasterizer.DrawTriangle(t[0], t[1], t[2]);
   }
-  return kOk;
 }
 
 Status Device::Clear(uint32_t color) {
-  std::vector<uint32_t>& pixels = frame_.Pixels();
-  if (color == 0)
-    std::memset(pixels.data(), 0, pixels.size() * sizeof(uint32_t));
-  else
-    std::fill(pixels.begin(), pixels.end(), color);
+  if (inScene_ && !deferred_) {
+    Fill(color);
+  } else {
+    waiting_.Restart(true, color);  // what was noted before would be painted over anyway
+    deferred_ = true;
+  }
   drawCalls_ = 0;
   spanQuads_ = 0;
   return kOk;
@@ -162,13 +181,62 @@ Status Device::Clear(uint32_t color) {
 Status Device::BeginScene() {
   if (inScene_) return kFail;
   inScene_ = true;
+  if (!deferred_) waiting_.Restart(false, 0);
+  deferred_ = true;
   return kOk;
 }
 
 Status Device::EndScene() {
   if (!inScene_) return kFail;
   inScene_ = false;
+  if (!deferred_) return kOk;
+  deferred_ = false;
+  if (waiting_.clears && waiting_.SameAs(shown_) && frame_.Version() == shownVersion_) {
+    spanQuads_ += shownSpanQuads_;
+    return kOk;
+  }
+  const uint32_t spanQuadsBefore = spanQuads_;
+  Execute(waiting_);
+  shownSpanQuads_ = spanQuads_ - spanQuadsBefore;
+  std::swap(waiting_, shown_);
+  shownVersion_ = frame_.Version();
   return kOk;
+}
+
+void Device::Flush() {
+  if (!deferred_) return;
+  deferred_ = false;
+  Execute(waiting_);
+}
+
+void Device::Execute(const Work& work) {
+  if (work.clears) Fill(work.clearColor);
+  const ScreenVertex* v = work.vertices.data();
+  for (const DrawCall& call : work.draws) {
+    Rasterize(call, v);
+    v += VertexCount(call.type, call.primitiveCount);
+  }
+}
+
+void Device::Fill(uint32_t color) {
+  std::vector<uint32_t>& pixels = frame_.Pixels();
+  if (color == 0)
+    std::memset(pixels.data(), 0, pixels.size() * sizeof(uint32_t));
+  else
+    std::fill(pixels.begin(), pixels.end(), color);
+}
+
+void Device::Work::Restart(bool withClear, uint32_t color) {
+  clears = withClear;
+  clearColor = color;
+  draws.clear();
+  vertices.clear();
+}
+
+bool Device::Work::SameAs(const Work& other) const {
+  return clears == other.clears && clearColor == other.clearColor && draws == other.draws &&
+         vertices.size() == other.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(ScreenVertex)) == 0);
 }
 
 }  // namespace platform

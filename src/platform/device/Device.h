@@ -4,6 +4,7 @@
 // set of render states, and pre-transformed, textured, colour-modulated quads.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,13 +61,20 @@ class Surface {
   // Where each row has visible pixels, for drawing; built when first asked for after a change.
   const AlphaRuns& Runs() const;
 
+  // Names the pixels as they are now: it changes after any change, and two surfaces show the
+  // same version only when one is a copy of the other, pixels and all.
+  uint64_t Version() const;
+
  private:
-  void Touch() { ++version_; }
+  void Touch() { changed_ = true; }
 
   uint32_t width_, height_;
   PixelFormat format_;
   std::vector<uint32_t> pixels_;
-  uint64_t version_ = 0;
+  // A fresh version is drawn from a program-wide count when asked for after a change, which
+  // keeps every write as cheap as a flag.
+  mutable uint64_t version_ = 0;
+  mutable bool changed_ = true;
   mutable std::shared_ptr<const AlphaRuns> runs_;
   mutable uint64_t runsVersion_ = 0;
 };
@@ -135,6 +143,15 @@ struct DeviceCaps {
   bool pow2Textures = false;  // texture sizes are rounded up to powers of two
 };
 
+// Scenes are drawn late, so that a frame like the last one costs next to nothing. Between
+// BeginScene and EndScene the device notes its work (a clear; each draw with the states, the
+// texture and its Version() and the vertices it had) and does it at EndScene, unless the frame
+// already holds it: the notes equal those of the scene drawn last, they begin with a clear, and
+// the frame's Version() has not moved since. A Clear outside a scene waits to join the next
+// scene. Whatever needs the frame as it stands (Frame(), CopyRects to or from it, a draw outside
+// a scene) first does the waiting work, and the rest of a scene so interrupted is drawn at once.
+// Hence a texture drawn from in a scene must live, unchanged, until EndScene, and a Clear
+// outside a scene shows in the frame from the next EndScene or Frame() on.
 class Device {
  public:
   static constexpr uint32_t kFrameWidth = 640, kFrameHeight = 480;
@@ -174,24 +191,61 @@ class Device {
   bool InScene() const { return inScene_; }
 
   // The frame drawn into; the backend presents it.
-  Surface& Frame() { return frame_; }
-  const Surface& Frame() const { return frame_; }
+  Surface& Frame() {
+    Flush();
+    return frame_;
+  }
+  // Waiting work is work already asked for: doing it now changes nothing a caller can tell.
+  const Surface& Frame() const { return const_cast<Device*>(this)->Frame(); }
 
   // Draw statistics since the last Clear, for tests and benchmarks.
   uint32_t DrawCallsSinceClear() const { return drawCalls_; }
-  // Rectangles drawn by the span path since the last Clear.
+  // Rectangles drawn by the span path since the last Clear; a scene's count once it is drawn.
   uint32_t SpanQuadsSinceClear() const { return spanQuads_; }
 
  private:
+  static constexpr size_t kRenderStates = static_cast<size_t>(RenderState::Count);
+  static constexpr size_t kStageStates = static_cast<size_t>(TextureStageState::Count);
+
+  // One draw with everything its pixels depend on but the frame and the vertices.
+  struct DrawCall {
+    std::array<uint32_t, kRenderStates> renderStates;
+    std::array<uint32_t, kStageStates> stageStates;
+    const Texture* texture;
+    uint64_t textureVersion;
+    PrimitiveType type;
+    uint32_t primitiveCount;
+    bool operator==(const DrawCall&) const = default;
+  };
+  // The work of a scene: a clear of the whole frame or none, then draws with their vertices.
+  struct Work {
+    bool clears = false;
+    uint32_t clearColor = 0;
+    std::vector<DrawCall> draws;
+    std::vector<ScreenVertex> vertices;
+    void Restart(bool withClear, uint32_t color);
+    bool SameAs(const Work& other) const;
+  };
+
+  void Flush();
+  void Execute(const Work& work);
+  void Fill(uint32_t color);
+  void Rasterize(const DrawCall& call, const ScreenVertex* v);
+
   DeviceCaps caps_;
   Surface frame_;
-  uint32_t renderStates_[static_cast<size_t>(RenderState::Count)] = {};
-  uint32_t stageStates_[static_cast<size_t>(TextureStageState::Count)] = {};  // stage 0 only
+  std::array<uint32_t, kRenderStates> renderStates_ = {};
+  std::array<uint32_t, kStageStates> stageStates_ = {};  // stage 0 only
   uint32_t vertexFormat_ = 0;
   const Texture* texture_ = nullptr;
   bool inScene_ = false;
   uint32_t drawCalls_ = 0;
   uint32_t spanQuads_ = 0;
+  Work waiting_;       // not yet done while `deferred_`
+  bool deferred_ = false;
+  Work shown_;         // the last scene drawn, which the frame holds while its version is shownVersion_
+  uint64_t shownVersion_ = 0;
+  uint32_t shownSpanQuads_ = 0;
 };
 
 // Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and

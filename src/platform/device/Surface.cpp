@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <atomic>
+
 namespace platform {
 
 Surface::Surface(uint32_t width, uint32_t height, PixelFormat format)
@@ -8,6 +10,15 @@ Surface::Surface(uint32_t width, uint32_t height, PixelFormat format)
 Surface::LockedRect Surface::LockRect() {
   Touch();
   return {reinterpret_cast<uint8_t*>(pixels_.data()), static_cast<int32_t>(width_ * sizeof(uint32_t))};
+}
+
+uint64_t Surface::Version() const {
+  static std::atomic<uint64_t> last{0};
+  if (changed_) {
+    version_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    changed_ = false;
+  }
+  return version_;
 }
 
 Surface::Description Texture::GetLevelDesc(uint32_t level) const {

@@ -57,7 +57,7 @@ bool HeadlessBackend::SetFullscreen(WindowId window, bool fullscreen) {
 void HeadlessBackend::Present(WindowId window, const Surface& frame) {
   auto found = windows_.find(window);
   if (found == windows_.end()) return;
-  found->second.frame = frame;
+  if (found->second.frame.Version() != frame.Version()) found->second.frame = frame;  // else the same pixels
   ++found->second.presents;
 }
 

@@ -124,7 +124,10 @@ void SdlBackend::Present(WindowId window, const Surface& frame) {
   const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
   const std::vector<uint32_t>& pixels = frame.Pixels();
   const bool sameSize = fw == entry->frameWidth && fh == entry->frameHeight && !entry->frame.empty();
-  // A screen that did not change is already on display: an idle game costs no copying.
+  // A screen that did not change is already on display: an idle game costs no copying. The
+  // version tells at once; a frame drawn again alike is still found by comparing.
+  if (sameSize && frame.Version() == entry->frameVersion) return;
+  entry->frameVersion = frame.Version();
   if (sameSize && std::memcmp(pixels.data(), entry->frame.data(), pixels.size() * sizeof(uint32_t)) == 0) return;
   entry->frame = pixels;
   entry->frameWidth = fw;

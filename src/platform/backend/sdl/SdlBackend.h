@@ -52,6 +52,7 @@ class SdlBackend : public Backend {
     SDL_Texture* texture = nullptr;
     std::vector<uint32_t> frame;  // the last frame presented; empty before the first
     int32_t frameWidth = 0, frameHeight = 0;
+    uint64_t frameVersion = 0;  // the Version() of the frame last presented
     bool vsync = false;
   };
 
