@@ -71,7 +71,7 @@ void OverrideWorldSeed(uint32_t seed) { overrideSeed = seed; }
 
 void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
   const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
-  if (node && !sprite) std::cerr << "Velmora: property element DSprite \"Rabbit\" missing under Rabbit\n";
+  if (node && !sprite) std::cerr << "velmora: data/properties.xml has no element DSprite \"Rabbit\" under Rabbit\n";
   gfx::DAnimation::Load(sprite, dev);
   SetPosition(lane * kLaneWidth, kRabbitTop);
 }
@@ -194,7 +194,7 @@ props::PropertyNode* GameWorld::Child(const std::string& tag, const std::string&
   if (!levelNode) return nullptr;
   props::PropertyNode* child = levelNode->FindChild(tag, name);
   if (!child && reportedMissing_.insert(tag + "/" + name).second) {
-    std::cerr << "Velmora: property element " << tag << " \"" << name << "\" missing under Level\n";
+    std::cerr << "velmora: data/properties.xml has no element " << tag << " \"" << name << "\" under Level\n";
   }
   return child;
 }
@@ -204,7 +204,7 @@ void GameWorld::Load(props::PropertyNode* node, platform::Device* dev) {
   device = dev;
   levelNode = node;
   if (!node) {
-    std::cerr << "Velmora: no Level element: the world shows nothing\n";
+    if (reportedMissing_.insert("Level").second) std::cerr << "velmora: no Level element: the world shows nothing\n";
   } else {
     background.Load(Child("GUIBPicture", "Background"), device);
     rabbit.Load(Child("Rabbit", ""), device);

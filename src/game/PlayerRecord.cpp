@@ -131,7 +131,7 @@ bool SavePlayerRecord(const std::string& path) {
     ::unlink(temporary.c_str());
   }
   if (failure.empty()) return true;
-  std::cerr << "Velmora: cannot write the player record \"" << path << "\": " << failure << "\n";
+  std::cerr << "velmora: cannot write the player record \"" << path << "\": " << failure << "\n";
   return false;
 }
 

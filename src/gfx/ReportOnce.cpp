@@ -13,7 +13,7 @@ std::set<std::string>& Reported() {
 }  // namespace
 
 void ReportOnce(const std::string& message) {
-  if (Reported().insert(message).second) std::cerr << "Velmora: " << message << '\n';
+  if (Reported().insert(message).second) std::cerr << "velmora: " << message << '\n';
 }
 
 void ForgetReportsForTesting() { Reported().clear(); }
