@@ -15,6 +15,7 @@ command -v python3 >/dev/null || { echo "bench/run.sh: python3 is needed for the
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 
+load_before="$(cut -d' ' -f1 /proc/loadavg)"
 failed=()
 for source in bench/*.cpp; do
   name="$(basename "$source" .cpp)"
@@ -37,12 +38,12 @@ build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$cache" 2>/dev/null || tr
 compiler="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache" 2>/dev/null || true)"
 compiler_version="$("${compiler:-c++}" --version 2>/dev/null | head -n 1 || true)"
 cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
-load="$(cut -d' ' -f1-3 /proc/loadavg)"
+load="$load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
 
 python3 - "$results" "$(nproc)" "$cpu" "${build_type:-unknown}" "$compiler_version" "$load" "$repetitions" <<'PYTHON'
 import json, os, sys
 
-results, cores, cpu, build_type, compiler, load, repetitions = sys.argv[1:8]
+results, cores, cpu, build_type, compiler, loadavg, repetitions = sys.argv[1:8]
 SCALE = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 def load(program):
@@ -138,8 +139,8 @@ if level:
     note = "%d frames = %.1f s of play; %s per frame" % (frames, frames / 60.0, us(level.get("per_frame", 0)))
     row("whole level 1, no drawing", ms(seconds(level)), note)
 
-print("Summary (medians of %s runs): %s, %s cores (load average %s at the end); %s build; %s"
-      % (repetitions, cpu, cores, load, build_type, compiler))
+print("Summary (medians of %s runs): %s, %s cores (load average %s); %s build; %s"
+      % (repetitions, cpu, cores, loadavg, build_type, compiler))
 if not rows:
     print("(no results)")
     sys.exit(0)
