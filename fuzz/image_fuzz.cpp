@@ -3,13 +3,13 @@
 // Besides the sanitizers, checks that the cut textures hold exactly the surface's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "gfx/DSprite.h"
@@ -17,45 +17,38 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void Require(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "image_fuzz: %s\n", what);
   std::abort();
 }
 
-// A folder of this process holding the picture, in memory where the system has a tmpfs, removed
-// at exit. Its path is absolute: libFuzzer names its corpus and crash files relative to the
-// folder it started in, so the process never changes folder (and so loads by path rather than
-// by a property element, whose file names are relative to the working folder's data/images/).
-class WorkingFolder {
+// The picture as a file in memory, reached by a path through /proc: nothing to clean up after a
+// crash, and the process never changes folder (libFuzzer names its corpus and crash files
+// relative to the folder it started in). So the load goes by path rather than through a property
+// element, whose file names are relative to the working folder's data/images/. Written anew for
+// every input: the decode cache does not trust a file this fresh, so each load decodes it.
+class PictureFile {
  public:
-  WorkingFolder() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "velmora-image-fuzz-XXXXXX").string();
-    Require(mkdtemp(pattern.data()) != nullptr, "mkdtemp failed");
-    root_ = pattern;
-    path_ = (root_ / "picture.png").string();
+  PictureFile() : fd_(memfd_create("image_fuzz", 0)) { Require(fd_ >= 0, "memfd_create failed"); }
+  ~PictureFile() { close(fd_); }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  std::string Write(const uint8_t* data, size_t size) {
+    Require(ftruncate(fd_, 0) == 0, "ftruncate failed");
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t written = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+      Require(written > 0, "pwrite failed");
+      done += static_cast<size_t>(written);
+    }
+    return "/proc/self/fd/" + std::to_string(fd_);
   }
-  ~WorkingFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  const std::string& PicturePath() const { return path_; }
 
  private:
-  fs::path root_;
-  std::string path_;
+  int fd_;
 };
-
-// Written anew for every input: the decode cache does not trust a file this fresh, so each
-// load decodes it.
-void WritePicture(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  Require(static_cast<bool>(out), "cannot write the picture file");
-}
 
 void SetUpLikeTheGame(platform::Device& device) {
   using namespace platform;
@@ -126,11 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (probe) SDL_RWclose(probe);
   if (svg) return -1;  // not added to the corpus
 
-  static const WorkingFolder folder;
+  static PictureFile file;
   static platform::Device device;
   SetUpLikeTheGame(device);
-  const std::string& path = folder.PicturePath();
-  WritePicture(path, data, size);
+  const std::string path = file.Write(data, size);
 
   // The whole picture at 1:1, as a background part is drawn.
   gfx::DSprite whole;
