@@ -191,7 +191,7 @@ Status Device::EndScene() {
   inScene_ = false;
   if (!deferred_) return kOk;
   deferred_ = false;
-  if (waiting_.clears && waiting_.SameAs(shown_) && frame_.Version() == shownVersion_) {
+  if (frame_.Version() == shownVersion_ && waiting_.clears && waiting_.SameAs(shown_)) {
     spanQuads_ += shownSpanQuads_;
     return kOk;
   }
