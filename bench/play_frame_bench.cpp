@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShippedGame.h"
@@ -212,8 +213,12 @@ const CapturedFrame& Captured() {
   return captured;
 }
 
-// The captured draws again on a device of their own, each in the state it was drawn in.
+// The captured draws again on a device of their own, each in the state it was drawn in. The
+// frame is marked as changed first: the device leaves a scene like the last one undrawn over an
+// unchanged frame, and the replay is there to time the drawing.
 void DeviceReplay(Device& device, const std::vector<CapturedDraw>& draws) {
+  device.Frame().LockRect();
+  device.Frame().UnlockRect();
   device.Clear(0);
   device.BeginScene();
   DrawState current = DrawState::Of(device);
@@ -297,7 +302,9 @@ void BM_PlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     bench::AdvanceAutoplayed(*game);
     game->DrawFrame();
-    benchmark::DoNotOptimize(game->device->Frame().Pixels().data());
+    // Read as the backend reads it to present: a frame like the one before may be left alone.
+    const platform::Device& device = *game->device;
+    benchmark::DoNotOptimize(device.Frame().Pixels().data());
     benchmark::ClobberMemory();
     gifts += static_cast<double>(GiftsInFlight(game->world));
     draws += game->device->DrawCallsSinceClear();
@@ -314,7 +321,7 @@ void BM_DeviceReplay(benchmark::State& state) {
   const auto& draws = Captured().Draws();
   for (auto _ : state) {
     DeviceReplay(device, draws);
-    benchmark::DoNotOptimize(device.Frame().Pixels().data());
+    benchmark::DoNotOptimize(std::as_const(device).Frame().Pixels().data());
     benchmark::ClobberMemory();
   }
   state.counters["quads"] = static_cast<double>(draws.size());
