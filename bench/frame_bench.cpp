@@ -201,6 +201,9 @@ class OurRenderer {
     }
   }
   void DrawFrame() {
+    // Touching the frame makes the device draw the scene again rather than keep the last
+    // identical one, so the benchmark measures drawing.
+    device_.Frame().Pixels();
     device_.Clear(0);
     device_.BeginScene();
     for (const Quad& q : TheScene().quads) {
