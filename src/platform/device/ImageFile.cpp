@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <list>
@@ -25,8 +27,41 @@ struct DecodedImage {
   std::vector<uint32_t> pixels;  // ARGB, rows packed
 };
 
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return false;
+  uint8_t block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
+  return !std::ferror(file.get());
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// A PNG whose chunks do not all fit in the file up to IEND is cut off. The system's PNG decoder
+// can spin for ever on some such files (reading past the end, warning about a chunk's checksum
+// again and again), so they are turned away before it sees them.
+bool IsTruncatedPng(const std::vector<uint8_t>& bytes) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const uint64_t length = BigEndian32(&bytes[at]);
+    const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+    if (length > bytes.size() - at - 12) return true;
+    at += 12 + static_cast<size_t>(length);
+    if (end) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes) || bytes.empty() || IsTruncatedPng(bytes)) return nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
