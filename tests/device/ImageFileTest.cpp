@@ -86,7 +86,9 @@ TEST(ImageFile, MissingOrUndecodableFileLeavesTheSurfaceAlone) {
       0x86, 0x00, 0x00, 0x00, 0x09, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x20,
       0x80, 0x20, 0x4b, 0x66, 0x7d, 0x12, 0x00, 0x00, 0x00, 0x02, 0x74, 0x52, 0x4e, 0x53};
   test::WriteFile(dir / "cut.png", std::string(reinterpret_cast<const char*>(kCutOff), sizeof kCutOff));
-  for (const fs::path& path : {dir / "missing.png", dir / "broken.png", dir / "cut.png", dir.Path()}) {
+  // A damaged GIMP picture that its reader decodes to 0 by 55,806,277 pixels.
+  test::WriteFile(dir / "zero.xcf", std::string("gimp xcf BMN\0\0\0\0\0\0\0\x36\0\x01\0\x5d\0\0\x78\x28", 28));
+  for (const fs::path& path : {dir / "missing.png", dir / "broken.png", dir / "cut.png", dir / "zero.xcf", dir.Path()}) {
     Surface dest = Filled(4, 4, 0x01020304u);
     ImageInfo info{7, 7};
     EXPECT_EQ(LoadSurfaceFromFile(dest, path.string(), &info), kFail) << path;

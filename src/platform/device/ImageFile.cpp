@@ -61,8 +61,17 @@ std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes) || bytes.empty() || IsTruncatedPng(bytes)) return nullptr;
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
-  SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
+  if (!source) return nullptr;
+  // Only the formats pictures are made in; the decoder's readers of rarer formats (XCF, SVG…)
+  // mishandle damaged files badly enough to take the game down with them.
+  const bool known = IMG_isPNG(source) || IMG_isJPG(source) || IMG_isBMP(source);
+  SDL_Surface* loaded = known ? IMG_Load_RW(source, 0) : nullptr;
+  SDL_RWclose(source);
   if (!loaded) return nullptr;
+  if (loaded->w <= 0 || loaded->h <= 0) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) return nullptr;
