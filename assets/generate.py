@@ -64,7 +64,7 @@ def make_images(scratch):
     for svg_name, stem in (("play.svg", "play"), ("start.svg", "start")):
         screen = render(svg_name, scratch)
         for i, (x, y, w, h) in enumerate(SCREEN_PARTS, start=1):
-            save(screen.crop(x, y, w, h), IMAGES, "%s_part%d.png" % (stem, i))
+            save(screen.crop(x, y, w, h), IMAGES, "%s_tile%d.png" % (stem, i))
 
     save(render("rabbit.svg", scratch), IMAGES, "rabbit.png")
 

@@ -161,8 +161,8 @@ class PictureTest(FaultTestCase):
     def test_a_damaged_picture_is_named_once_and_the_game_plays_on(self):
         cases = [(picture, how) for picture in ("rabbit.png", "gift3.png")
                  for how in ("missing", "empty", "truncated", "garbage")]
-        cases += [("smile.png", "truncated"), ("play_part1.png", "garbage"), ("button_pause.png", "empty"),
-                  ("start_part2.png", "missing")]
+        cases += [("smile.png", "truncated"), ("play_tile1.png", "garbage"), ("button_pause.png", "empty"),
+                  ("start_tile2.png", "missing")]
         runs = self.run_each({case: (lambda p, h: lambda folder: e2e.damage(folder.file("data", "images", p), h))(*case)
                               for case in cases})
         for (picture, how), run in runs.items():
