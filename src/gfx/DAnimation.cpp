@@ -1,14 +1,16 @@
 #include "gfx/DAnimation.h"
 
+#include "gfx/PropertyKeys.h"
+
 namespace gfx {
 
 void DAnimation::Load(const props::PropertyNode* node, platform::Device* dev) {
   DSprite::Load(node, dev);
   if (!node) return;
-  if (node->HasAttribute("SourceFIR")) framesInRow = static_cast<uint8_t>(node->GetInt("SourceFIR"));
-  if (node->HasAttribute("NumFrames")) numFrames = static_cast<uint8_t>(node->GetInt("NumFrames"));
-  if (node->HasAttribute("IFPS")) framePeriod = node->GetFloat("IFPS");
-  if (node->HasAttribute("IsCyclic")) cyclic = node->GetInt("IsCyclic");
+  ReadIntKey(*node, "SourceFIR", framesInRow);
+  ReadIntKey(*node, "NumFrames", numFrames);
+  ReadFloatKey(*node, "IFPS", framePeriod);
+  ReadIntKey(*node, "IsCyclic", cyclic);
 
   // Frames run left to right in rows of framesInRow, rows top to bottom. The walk is in 16-bit
   // coordinates, as the sheets are laid out; the rectangles are then taken in 32 bits.

@@ -1,32 +1,25 @@
 #include "gfx/DSprite.h"
 
-#include <type_traits>
+#include "gfx/PropertyKeys.h"
 
 namespace gfx {
 
 void DSprite::Load(const props::PropertyNode* node, platform::Device* dev) {
   DImage::Load(node, dev);
   if (!node) return;
-  // Integer keys keep the low bits that fit their field.
-  auto readInt = [node](const char* key, auto& field) {
-    if (node->HasAttribute(key)) field = static_cast<std::remove_reference_t<decltype(field)>>(node->GetInt(key));
-  };
-  auto readFloat = [node](const char* key, float& field) {
-    if (node->HasAttribute(key)) field = node->GetFloat(key);
-  };
-  readInt("Width", width);
-  readInt("Height", height);
-  readInt("SourceX", sourceX);
-  readInt("SourceY", sourceY);
-  readInt("DestX", destX);
-  readInt("DestY", destY);
-  readFloat("Angle", angle);
-  readFloat("ScaleX", scaleX);
-  readFloat("ScaleY", scaleY);
-  readInt("ColorR", colorR);
-  readInt("ColorG", colorG);
-  readInt("ColorB", colorB);
-  readInt("Alpha", alpha);
+  ReadIntKey(*node, "Width", width);
+  ReadIntKey(*node, "Height", height);
+  ReadIntKey(*node, "SourceX", sourceX);
+  ReadIntKey(*node, "SourceY", sourceY);
+  ReadIntKey(*node, "DestX", destX);
+  ReadIntKey(*node, "DestY", destY);
+  ReadFloatKey(*node, "Angle", angle);
+  ReadFloatKey(*node, "ScaleX", scaleX);
+  ReadFloatKey(*node, "ScaleY", scaleY);
+  ReadIntKey(*node, "ColorR", colorR);
+  ReadIntKey(*node, "ColorG", colorG);
+  ReadIntKey(*node, "ColorB", colorB);
+  ReadIntKey(*node, "Alpha", alpha);
 
   const platform::Rect rect{sourceX, sourceY, int32_t{sourceX} + width, int32_t{sourceY} + height};
   texture = CreateTextureFromRect(*surface, rect);

@@ -1,8 +1,8 @@
 #include "gfx/GUIButton.h"
 
-#include <type_traits>
 
 #include "audio/Audio.h"
+#include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
 #include "platform/sound/AudioLibrary.h"
 
@@ -17,16 +17,13 @@ void GUIButton::Load(const props::PropertyNode* node, platform::Device* dev) {
   if (!node) return;
   // The image holds the normal state above the highlighted one.
   height = static_cast<uint16_t>(height / 2);
-  auto read = [node](const char* key, auto& field) {
-    if (node->HasAttribute(key)) field = static_cast<std::remove_reference_t<decltype(field)>>(node->GetInt(key));
-  };
-  read("Width", width);
-  read("Height", height);
-  read("SourceX", sourceX);
-  read("SourceY", sourceY);
-  read("DestX", destX);
-  read("DestY", destY);
-  if (node->HasAttribute("FadeTime")) fadeTime = node->GetFloat("FadeTime");
+  ReadIntKey(*node, "Width", width);
+  ReadIntKey(*node, "Height", height);
+  ReadIntKey(*node, "SourceX", sourceX);
+  ReadIntKey(*node, "SourceY", sourceY);
+  ReadIntKey(*node, "DestX", destX);
+  ReadIntKey(*node, "DestY", destY);
+  ReadFloatKey(*node, "FadeTime", fadeTime);
 
   const int32_t left = sourceX, top = sourceY;
   normalTexture = CreateTextureFromRect(*surface, {left, top, left + width, top + height});

@@ -1,9 +1,9 @@
 #include "gfx/GUIPicture.h"
 
 #include <cstdio>
-#include <type_traits>
 
 #include "gfx/ReportOnce.h"
+#include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
 
 namespace gfx {
@@ -15,15 +15,12 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 void GUIPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
   DImage::Load(node, dev);
   if (!node) return;
-  auto read = [node](const char* key, auto& field) {
-    if (node->HasAttribute(key)) field = static_cast<std::remove_reference_t<decltype(field)>>(node->GetInt(key));
-  };
-  read("Width", width);
-  read("Height", height);
-  read("SourceX", sourceX);
-  read("SourceY", sourceY);
-  read("DestX", destX);
-  read("DestY", destY);
+  ReadIntKey(*node, "Width", width);
+  ReadIntKey(*node, "Height", height);
+  ReadIntKey(*node, "SourceX", sourceX);
+  ReadIntKey(*node, "SourceY", sourceY);
+  ReadIntKey(*node, "DestX", destX);
+  ReadIntKey(*node, "DestY", destY);
   const platform::Rect rect{sourceX, sourceY, int32_t{sourceX} + width, int32_t{sourceY} + height};
   texture = CreateTextureFromRect(*surface, rect);
 }
