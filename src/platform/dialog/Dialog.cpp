@@ -14,11 +14,11 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, Dialo
       base_(base),
       procedure_(std::move(procedure)) {
   controls_.reserve(dialogTemplate.controls.size());
-  for (const ControlTemplate& spec : dialogTemplate.controls) {
+  for (const ControlTemplate& layout : dialogTemplate.controls) {
     DialogControl control;
-    control.spec = spec;
-    control.rect = ControlRectInPixels(spec, base);
-    control.text = spec.text;
+    control.layout = layout;
+    control.rect = ControlRectInPixels(layout, base);
+    control.text = layout.text;
     controls_.push_back(std::move(control));
   }
 }
@@ -36,8 +36,8 @@ MessageResult Dialog::SendCommand(uintptr_t id) { return Send(Message::Command, 
 
 DialogControl* Dialog::Find(int32_t id, ControlKind kind) {
   for (DialogControl& control : controls_) {
-    bool kindMatches = control.spec.kind == kind || (kind == ControlKind::PushButton && control.IsPushButton());
-    if (control.spec.id == id && id != kNoControlId && kindMatches) return &control;
+    bool kindMatches = control.layout.kind == kind || (kind == ControlKind::PushButton && control.IsPushButton());
+    if (control.layout.id == id && id != kNoControlId && kindMatches) return &control;
   }
   return nullptr;
 }
@@ -48,7 +48,7 @@ const DialogControl* Dialog::Find(int32_t id, ControlKind kind) const {
 
 bool Dialog::SetItemText(int32_t id, const std::string& text) {
   for (DialogControl& control : controls_) {
-    if (control.spec.id == id && id != kNoControlId && control.spec.kind != ControlKind::Trackbar) {
+    if (control.layout.id == id && id != kNoControlId && control.layout.kind != ControlKind::Trackbar) {
       control.text = text;
       return true;
     }
@@ -58,7 +58,7 @@ bool Dialog::SetItemText(int32_t id, const std::string& text) {
 
 std::string Dialog::GetItemText(int32_t id) const {
   for (const DialogControl& control : controls_) {
-    if (control.spec.id == id && id != kNoControlId) return control.text;
+    if (control.layout.id == id && id != kNoControlId) return control.text;
   }
   return {};
 }
@@ -93,7 +93,7 @@ bool Dialog::IsChecked(int32_t id) const {
 
 bool Dialog::SetFocus(int32_t id) {
   for (size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i].spec.id == id && id != kNoControlId && controls_[i].Interactive()) {
+    if (controls_[i].layout.id == id && id != kNoControlId && controls_[i].Interactive()) {
       focus_ = static_cast<int32_t>(i);
       return true;
     }
@@ -106,7 +106,7 @@ void Dialog::EndDialog(intptr_t result) {
   result_ = result;
 }
 
-int32_t Dialog::FocusedId() const { return focus_ < 0 ? kNoControlId : controls_[focus_].spec.id; }
+int32_t Dialog::FocusedId() const { return focus_ < 0 ? kNoControlId : controls_[focus_].layout.id; }
 
 DialogControl* Dialog::Focused() { return focus_ < 0 ? nullptr : &controls_[focus_]; }
 
@@ -124,20 +124,20 @@ void Dialog::MoveFocus(bool backward) {
 }
 
 uintptr_t Dialog::DefaultCommand() const {
-  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uintptr_t>(controls_[focus_].spec.id);
+  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uintptr_t>(controls_[focus_].layout.id);
   for (const DialogControl& control : controls_) {
-    if (control.spec.kind == ControlKind::DefPushButton && control.spec.id != kNoControlId) {
-      return static_cast<uintptr_t>(control.spec.id);
+    if (control.layout.kind == ControlKind::DefPushButton && control.layout.id != kNoControlId) {
+      return static_cast<uintptr_t>(control.layout.id);
     }
   }
   return command::Ok;
 }
 
 void Dialog::Click(DialogControl& control) {
-  if (control.spec.kind == ControlKind::CheckBox && control.HasStyle(controlstyle::AutoCheck)) {
+  if (control.layout.kind == ControlKind::CheckBox && control.HasStyle(controlstyle::AutoCheck)) {
     control.checked = !control.checked;
   }
-  if (control.spec.id != kNoControlId) SendCommand(static_cast<uintptr_t>(control.spec.id));
+  if (control.layout.id != kNoControlId) SendCommand(static_cast<uintptr_t>(control.layout.id));
 }
 
 int32_t Dialog::HitTest(int32_t x, int32_t y) const {
@@ -176,12 +176,12 @@ void Dialog::HandleKeyDown(const Event& event) {
     case kKeypadEnter: SendCommand(DefaultCommand()); return;
     case scancode::Escape: SendCommand(command::Cancel); return;
     case scancode::Space:
-      if (focused && !event.repeat && (focused->IsPushButton() || focused->spec.kind == ControlKind::CheckBox)) {
+      if (focused && !event.repeat && (focused->IsPushButton() || focused->layout.kind == ControlKind::CheckBox)) {
         Click(*focused);
       }
       return;
     default:
-      if (focused && focused->spec.kind == ControlKind::Trackbar) trackbar::HandleKey(*focused, event.scanCode);
+      if (focused && focused->layout.kind == ControlKind::Trackbar) trackbar::HandleKey(*focused, event.scanCode);
       return;
   }
 }
@@ -191,10 +191,10 @@ void Dialog::HandleButtonDown(int32_t x, int32_t y) {
   if (index < 0) return;
   focus_ = index;
   DialogControl& control = controls_[index];
-  if (control.IsPushButton() || control.spec.kind == ControlKind::CheckBox) {
+  if (control.IsPushButton() || control.layout.kind == ControlKind::CheckBox) {
     pressed_ = index;
     pressedInside_ = true;
-  } else if (control.spec.kind == ControlKind::Trackbar) {
+  } else if (control.layout.kind == ControlKind::Trackbar) {
     trackbar::Layout layout = trackbar::LayoutOf(control);
     int32_t thumbCenter = (layout.thumb.left + layout.thumb.right) / 2;
     if (x >= layout.thumb.left && x < layout.thumb.right) {

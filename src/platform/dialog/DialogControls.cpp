@@ -29,7 +29,7 @@ Rect TextBounds(const DialogPainter& painter, const std::string& text, int32_t x
 }
 
 void DrawPushButton(DialogPainter& painter, const DialogControl& control, ControlLook look) {
-  bool isDefault = control.spec.kind == ControlKind::DefPushButton;
+  bool isDefault = control.layout.kind == ControlKind::DefPushButton;
   painter.Fill(control.rect, look.pressed ? dialogcolor::PressedFace : dialogcolor::ButtonFace);
   if (look.pressed) {
     painter.Outline(control.rect, dialogcolor::PressedBorder);
@@ -126,7 +126,7 @@ void DrawTrackbar(DialogPainter& painter, const DialogControl& control, ControlL
 }  // namespace
 
 void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook look) {
-  switch (control.spec.kind) {
+  switch (control.layout.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: DrawPushButton(painter, control, look); break;
     case ControlKind::Static: DrawStatic(painter, control); break;

@@ -12,16 +12,16 @@
 namespace platform {
 
 struct DialogControl {
-  ControlTemplate spec;
+  ControlTemplate layout;
   Rect rect;  // pixels in the dialog's client area
   std::string text;
   int32_t rangeMin = 0, rangeMax = 100, position = 0;  // trackbar
   bool checked = false;                                // check box
 
-  bool IsPushButton() const { return spec.kind == ControlKind::PushButton || spec.kind == ControlKind::DefPushButton; }
-  bool HasStyle(uint32_t style) const { return (spec.styles & style) != 0; }
+  bool IsPushButton() const { return layout.kind == ControlKind::PushButton || layout.kind == ControlKind::DefPushButton; }
+  bool HasStyle(uint32_t style) const { return (layout.styles & style) != 0; }
   // Statics and group boxes let the pointer through to whatever lies under them.
-  bool Interactive() const { return spec.kind != ControlKind::Static && spec.kind != ControlKind::GroupBox; }
+  bool Interactive() const { return layout.kind != ControlKind::Static && layout.kind != ControlKind::GroupBox; }
 };
 
 // How the control looks at the moment it is drawn.
