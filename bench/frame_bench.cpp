@@ -187,14 +187,8 @@ class OurRenderer {
   OurRenderer() {
     using namespace platform;
     device_.SetRenderState(RenderState::CullMode, cull::None);
-    device_.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device_.SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-    device_.SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
-    device_.SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
-    device_.SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
-    device_.SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
+    UseBlendedQuads(device_);
     device_.SetRenderState(RenderState::ZEnable, 0);
-    device_.SetVertexFormat(kScreenVertexFormat);
     for (const Image& img : TheScene().images) {
       textures_.push_back(device_.CreateTexture(img.w, img.h, PixelFormat::A8R8G8B8));
       textures_.back()->GetSurfaceLevel(0)->Pixels() = img.pixels;

@@ -53,14 +53,8 @@ class PictureFile {
 void SetUpLikeTheGame(platform::Device& device) {
   using namespace platform;
   device.SetRenderState(RenderState::CullMode, cull::None);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
-  device.SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
+  UseBlendedQuads(device);
   device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetVertexFormat(kScreenVertexFormat);
 }
 
 struct Cut {

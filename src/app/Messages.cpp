@@ -96,13 +96,7 @@ void GameApp::DrawLoadingNotice() {
   scratch.Clear(0xFFFFFFFF);
   platform::TextFont font("Sans", 9);
   if (font.BuildDeviceObjects(&scratch) >= 0) {
-    scratch.SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
-    scratch.SetRenderState(platform::RenderState::SrcBlend, platform::blend::SrcAlpha);
-    scratch.SetRenderState(platform::RenderState::DestBlend, platform::blend::InvSrcAlpha);
-    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaOp, platform::texop::Modulate);
-    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaArg1, platform::texarg::Texture);
-    scratch.SetTextureStageState(0, platform::TextureStageState::AlphaArg2, platform::texarg::Diffuse);
-    scratch.SetVertexFormat(platform::kScreenVertexFormat);
+    platform::UseBlendedQuads(scratch);
     const std::string text = "Entering to Velmora... Please wait";
     platform::TextSize size;
     font.MeasureText(text, &size);

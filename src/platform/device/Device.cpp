@@ -239,4 +239,17 @@ bool Device::Work::SameAs(const Work& other) const {
          (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(ScreenVertex)) == 0);
 }
 
+void UseBlendedQuads(Device& device) {
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device.SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
+  device.SetTextureStageState(0, TextureStageState::ColorOp, texop::Modulate);
+  device.SetTextureStageState(0, TextureStageState::ColorArg1, texarg::Texture);
+  device.SetTextureStageState(0, TextureStageState::ColorArg2, texarg::Diffuse);
+  device.SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
+  device.SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
+  device.SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
+  device.SetVertexFormat(kScreenVertexFormat);
+}
+
 }  // namespace platform

@@ -248,6 +248,10 @@ class Device {
   uint32_t shownSpanQuads_ = 0;
 };
 
+// The drawing every 2D caller wants: textured quads in the screen-vertex format, the texture's
+// colour and alpha times the vertex colour, blended source-alpha over the frame.
+void UseBlendedQuads(Device& device);
+
 // Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and
 // reports the file's own size in `info`. Decoded files are cached by path and modification time.
 // Pixels of dest beyond the file's size become transparent black. Returns kFail (dest untouched,

@@ -59,17 +59,7 @@ class DialogWindow {
   }
 
  private:
-  void PrepareDevice() {
-    device_.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device_.SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-    device_.SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
-    device_.SetTextureStageState(0, TextureStageState::ColorOp, texop::Modulate);
-    device_.SetTextureStageState(0, TextureStageState::ColorArg1, texarg::Texture);
-    device_.SetTextureStageState(0, TextureStageState::ColorArg2, texarg::Diffuse);
-    device_.SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
-    device_.SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
-    device_.SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
-  }
+  void PrepareDevice() { UseBlendedQuads(device_); }
 
   void Dispatch(Dialog& dialog, const Event& event) {
     if (event.window == window_) {
