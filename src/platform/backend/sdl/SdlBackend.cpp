@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 
 #include "platform/backend/sdl/Letterbox.h"
@@ -114,6 +113,7 @@ bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
   }
   // The cursor stays visible and is kept inside the full-screen window.
   SDL_SetWindowMouseGrab(entry->window, fullscreen ? SDL_TRUE : SDL_FALSE);
+  entry->barsStale = true;
   Redraw(*entry);
   return true;
 }
@@ -122,17 +122,14 @@ void SdlBackend::Present(WindowId window, const Surface& frame) {
   Window* entry = Find(window);
   if (!entry) return;
   const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
-  const std::vector<uint32_t>& pixels = frame.Pixels();
-  const bool sameSize = fw == entry->frameWidth && fh == entry->frameHeight && !entry->frame.empty();
-  // A screen that did not change is already on display: an idle game costs no copying. The
-  // version tells at once; a frame drawn again alike is still found by comparing.
-  if (sameSize && frame.Version() == entry->frameVersion) return;
-  entry->frameVersion = frame.Version();
-  if (sameSize && std::memcmp(pixels.data(), entry->frame.data(), pixels.size() * sizeof(uint32_t)) == 0) return;
-  entry->frame = pixels;
-  entry->frameWidth = fw;
-  entry->frameHeight = fh;
-  Redraw(*entry);
+  // The version names the pixels: a frame already on display costs nothing, and an unchanged
+  // scene leaves the frame's version alone.
+  if (entry->shown && fw == entry->frameWidth && fh == entry->frameHeight && frame.Version() == entry->frameVersion)
+    return;
+  if (entry->renderer)
+    PresentWithRenderer(*entry, frame);
+  else
+    PresentFramebuffer(*entry, frame);
   if (entry->vsync) presentedWithVsync_ = true;
 }
 
@@ -143,26 +140,34 @@ void SdlBackend::Redraw(Window& entry) {
     RedrawFramebuffer(entry);
 }
 
+void SdlBackend::PresentWithRenderer(Window& entry, const Surface& frame) {
+  const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
+  int tw = 0, th = 0;
+  if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
+  if (!entry.texture || tw != fw || th != fh) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.texture = SDL_CreateTexture(entry.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+    if (!entry.texture) return;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(entry.texture, nullptr, frame.Pixels().data(), fw * 4);
+  entry.shown = true;
+  entry.frameWidth = fw;
+  entry.frameHeight = fh;
+  entry.frameVersion = frame.Version();
+  RedrawWithRenderer(entry);
+}
+
 void SdlBackend::RedrawWithRenderer(Window& entry) {
   SDL_Renderer* renderer = entry.renderer;
-  if (entry.frame.empty()) {
+  if (!entry.shown || !entry.texture) {
     // Until the first frame the window shows white, as a fresh desktop window does.
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     return;
   }
-  int tw = 0, th = 0;
-  if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &tw, &th);
-  if (!entry.texture || tw != entry.frameWidth || th != entry.frameHeight) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, entry.frameWidth,
-                                      entry.frameHeight);
-    if (!entry.texture) return;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
-  }
-  SDL_UpdateTexture(entry.texture, nullptr, entry.frame.data(), entry.frameWidth * 4);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry.frameWidth, entry.frameHeight);
@@ -173,40 +178,83 @@ void SdlBackend::RedrawWithRenderer(Window& entry) {
   SDL_RenderPresent(renderer);
 }
 
-void SdlBackend::RedrawFramebuffer(Window& entry) {
+namespace {
+
+sdl::PixelTarget TargetOf(SDL_Surface* screen) {
+  sdl::PixelTarget target;
+  target.pixels = static_cast<uint8_t*>(screen->pixels);
+  target.pitch = screen->pitch;
+  target.width = screen->w;
+  target.height = screen->h;
+  const SDL_PixelFormat& f = *screen->format;
+  target.layout = {f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask};
+  return target;
+}
+
+bool SamePlace(const sdl::FrameRect& a, const sdl::FrameRect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+bool SdlBackend::BarsStand(const Window& entry, SDL_Surface* screen, const sdl::FrameRect& placed) {
+  return !entry.barsStale && entry.barsSurface == screen && entry.barsWidth == screen->w &&
+         entry.barsHeight == screen->h && SamePlace(entry.barsPlaced, placed);
+}
+
+void SdlBackend::NoteBars(Window& entry, SDL_Surface* screen, const sdl::FrameRect& placed) {
+  entry.barsStale = false;
+  entry.barsSurface = screen;
+  entry.barsWidth = screen->w;
+  entry.barsHeight = screen->h;
+  entry.barsPlaced = placed;
+}
+
+void SdlBackend::PresentFramebuffer(Window& entry, const Surface& frame) {
   SDL_Surface* screen = SDL_GetWindowSurface(entry.window);  // a new one after a size change
   if (!screen) return;
-  if (entry.frame.empty()) {
+  const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
+  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, fw, fh);
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  const sdl::PixelTarget target = TargetOf(screen);
+  // The bars stay in the framebuffer: they are painted only for a new surface or placement,
+  // and then the whole window is sent; otherwise only the frame's rectangle is.
+  const bool newLayout = !BarsStand(entry, screen, placed);
+  if (newLayout) {
+    sdl::FrameScaler::PaintBars(target, placed);
+    NoteBars(entry, screen, placed);
+  }
+  const sdl::FrameView view{frame.Pixels().data(), fw, fh, fw};
+  entry.scaler.Draw(view, target, placed);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  entry.shown = true;
+  entry.frameWidth = fw;
+  entry.frameHeight = fh;
+  entry.frameVersion = frame.Version();
+  if (newLayout) {
+    SDL_UpdateWindowSurface(entry.window);
+    return;
+  }
+  SDL_Rect area{placed.x, placed.y, placed.w, placed.h};
+  SDL_Rect whole{0, 0, screen->w, screen->h};
+  if (SDL_IntersectRect(&area, &whole, &area)) SDL_UpdateWindowSurfaceRects(entry.window, &area, 1);
+}
+
+void SdlBackend::RedrawFramebuffer(Window& entry) {
+  SDL_Surface* screen = SDL_GetWindowSurface(entry.window);
+  if (!screen) return;
+  if (!entry.shown) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
     SDL_UpdateWindowSurface(entry.window);
     return;
   }
   const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, entry.frameWidth, entry.frameHeight);
-  SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
-  const bool oneToOne = placed.w == entry.frameWidth && placed.h == entry.frameHeight;
-  const bool sameLayout = screen->format->BytesPerPixel == 4 && screen->format->Rmask == 0x00FF0000u &&
-                          screen->format->Gmask == 0x0000FF00u && screen->format->Bmask == 0x000000FFu;
-  if (oneToOne && placed.x == 0 && placed.y == 0 && screen->w == placed.w && screen->h == placed.h && sameLayout &&
-      SDL_LockSurface(screen) == 0) {
-    // The usual case, a window of the frame's size: rows copied as they are (the window
-    // ignores the alpha byte).
-    for (int32_t row = 0; row < entry.frameHeight; ++row) {
-      std::memcpy(static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(row) * screen->pitch,
-                  entry.frame.data() + static_cast<size_t>(row) * entry.frameWidth,
-                  static_cast<size_t>(entry.frameWidth) * 4);
-    }
-    SDL_UnlockSurface(screen);
-  } else {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(entry.frame.data(), entry.frameWidth, entry.frameHeight,
-                                                             32, entry.frameWidth * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  if (!BarsStand(entry, screen, placed)) {
+    // A new surface holds nothing of the frame: black until the next present, which must then
+    // draw even an unchanged frame.
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    if (oneToOne)
-      SDL_BlitSurface(source, nullptr, screen, &target);
-    else
-      SDL_BlitScaled(source, nullptr, screen, &target);  // nearest neighbour
-    SDL_FreeSurface(source);
+    NoteBars(entry, screen, placed);
+    entry.frameVersion = 0;
   }
   SDL_UpdateWindowSurface(entry.window);
 }
@@ -215,7 +263,7 @@ bool SdlBackend::MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx
   Window* entry = Find(window);
   fx = px;
   fy = py;
-  if (!entry || entry->frame.empty()) return true;  // nothing shown yet: window pixels are frame pixels
+  if (!entry || !entry->shown) return true;  // nothing shown yet: window pixels are frame pixels
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(entry->window, &ww, &wh);
   if (entry->renderer) {

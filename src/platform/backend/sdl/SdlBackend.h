@@ -6,13 +6,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/FrameScaler.h"
+#include "platform/backend/sdl/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform {
@@ -44,16 +46,23 @@ class SdlBackend : public Backend {
   [[noreturn]] void ExitProcess(int code) override;
 
  private:
-  // A window shows its last frame either through a renderer (hardware, with vsync) or, where
-  // the display has no hardware rendering, by copying straight into its framebuffer.
+  // A window shows its last frame either through a renderer (hardware, with vsync; the texture
+  // keeps the frame) or, where the display has no hardware rendering, in its framebuffer, which
+  // keeps the scaled frame and its bars between presents.
   struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // null: the framebuffer path
     SDL_Texture* texture = nullptr;
-    std::vector<uint32_t> frame;  // the last frame presented; empty before the first
+    bool shown = false;  // a frame has been presented
     int32_t frameWidth = 0, frameHeight = 0;
-    uint64_t frameVersion = 0;  // the Version() of the frame last presented
+    uint64_t frameVersion = 0;  // the Version() of the frame on display; 0: none is
     bool vsync = false;
+    // The framebuffer layout the bars were painted for; a new surface or placement paints them again.
+    bool barsStale = true;
+    SDL_Surface* barsSurface = nullptr;
+    int32_t barsWidth = 0, barsHeight = 0;
+    sdl::FrameRect barsPlaced;
+    sdl::FrameScaler scaler;
   };
 
   Window* Find(WindowId window);
@@ -61,6 +70,10 @@ class SdlBackend : public Backend {
   void Redraw(Window& window);
   void RedrawWithRenderer(Window& window);
   void RedrawFramebuffer(Window& window);
+  void PresentWithRenderer(Window& window, const Surface& frame);
+  void PresentFramebuffer(Window& window, const Surface& frame);
+  static bool BarsStand(const Window& window, SDL_Surface* screen, const sdl::FrameRect& placed);
+  static void NoteBars(Window& window, SDL_Surface* screen, const sdl::FrameRect& placed);
   bool Translate(const SDL_Event& sdlEvent, Event& event);
   bool TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event);
   bool MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy);

@@ -99,8 +99,10 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
   Window* entry = Find(id);
   if (!entry) return false;
   switch (sdlEvent.window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      entry->barsStale = true;
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_EXPOSED:
       Redraw(*entry);
       event = Make(EventKind::Exposed, id);
       return true;

@@ -1,0 +1,252 @@
+#include "platform/backend/sdl/FrameScaler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::sdl {
+namespace {
+
+// Rows at least this long are written with streaming stores: a scaled frame is several times
+// the cache, and reading the window's memory in before overwriting it would double the traffic.
+constexpr size_t kStreamingRowBytes = 4096;
+
+struct Channel {
+  uint32_t shift = 0;  // where the channel starts in the target's value
+  int32_t widen = 0;   // bits to add (positive) or drop (negative) from 8
+};
+
+Channel ChannelOf(uint32_t mask) {
+  if (mask == 0) return {0, -8};
+  return {static_cast<uint32_t>(std::countr_zero(mask)), std::popcount(mask) - 8};
+}
+
+uint32_t Place(uint32_t value8, const Channel& c) {
+  if (c.widen <= -8) return 0;
+  const uint32_t v = c.widen >= 0 ? value8 << c.widen : value8 >> -c.widen;
+  return v << c.shift;
+}
+
+// The conversion of one row, decided once per layout: the common window formats take a single
+// mask (and a swap of red and blue), anything else goes channel by channel.
+struct RowConverter {
+  enum class Kind { SameOrder, Swapped, General } kind = Kind::General;
+  uint32_t alpha = 0;  // the opaque alpha bits of the target
+  PixelLayout layout;
+
+  explicit RowConverter(const PixelLayout& l) : layout(l) {
+    alpha = l.amask;
+    const bool bytes = l.bytesPerPixel == 4 && (l.amask == 0 || l.amask == 0xFF000000u);
+    if (bytes && l.rmask == 0x00FF0000u && l.gmask == 0x0000FF00u && l.bmask == 0x000000FFu) kind = Kind::SameOrder;
+    if (bytes && l.rmask == 0x000000FFu && l.gmask == 0x0000FF00u && l.bmask == 0x00FF0000u) kind = Kind::Swapped;
+  }
+
+  void Convert(const uint32_t* in, int32_t n, uint32_t* out) const {
+    int32_t i = 0;
+    switch (kind) {
+      case Kind::SameOrder: {
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(0x00FFFFFF), set = _mm_set1_epi32(static_cast<int>(alpha));
+        for (; i + 4 <= n; i += 4) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(v, keep), set));
+        }
+#endif
+        for (; i < n; ++i) out[i] = (in[i] & 0x00FFFFFFu) | alpha;
+        return;
+      }
+      case Kind::Swapped:
+        for (; i < n; ++i) {
+          const uint32_t s = in[i];
+          out[i] = ((s >> 16) & 0xFFu) | (s & 0xFF00u) | ((s & 0xFFu) << 16) | alpha;
+        }
+        return;
+      case Kind::General:
+        for (; i < n; ++i) out[i] = MapPixel(in[i], layout);
+        return;
+    }
+  }
+};
+
+void StorePixel(uint8_t* at, uint32_t value, uint32_t bytesPerPixel) {
+  if (bytesPerPixel == 4) {
+    std::memcpy(at, &value, 4);
+  } else if (bytesPerPixel == 2) {
+    const auto v = static_cast<uint16_t>(value);
+    std::memcpy(at, &v, 2);
+  } else {
+    // Three bytes: the low three of the value in memory order.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+    std::memcpy(at, std::endian::native == std::endian::little ? bytes : bytes + 1, 3);
+  }
+}
+
+void FillSpan(uint8_t* at, int32_t count, uint32_t value, uint32_t bytesPerPixel) {
+  for (int32_t i = 0; i < count; ++i) StorePixel(at + static_cast<size_t>(i) * bytesPerPixel, value, bytesPerPixel);
+}
+
+// Each of n pixels k times over. `out` has room for three pixels more than n × k.
+void Widen32(const uint32_t* in, int32_t n, int32_t k, uint32_t* out) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  auto* o = reinterpret_cast<__m128i*>(out);
+  if (k == 2) {
+    for (; i + 4 <= n; i += 4, o += 2) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(o, _mm_unpacklo_epi32(v, v));
+      _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(v, v));
+    }
+  } else if (k == 3) {
+    for (; i + 4 <= n; i += 4, o += 3) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      _mm_storeu_si128(o, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+      _mm_storeu_si128(o + 1, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+      _mm_storeu_si128(o + 2, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+  } else if (k >= 4) {
+    // Whole registers of one pixel; the last may run into the next pixel's place (or the
+    // slack), which the next pixel then overwrites.
+    uint32_t* at = out;
+    for (; i < n; ++i, at += k) {
+      const __m128i v = _mm_set1_epi32(static_cast<int>(in[i]));
+      for (int32_t j = 0; j < k; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + j), v);
+    }
+    return;
+  }
+#endif
+  for (; i < n; ++i) std::fill_n(out + static_cast<size_t>(i) * k, k, in[i]);
+}
+
+void WidenBytes(const uint32_t* in, int32_t n, int32_t k, uint32_t bytesPerPixel, uint8_t* out) {
+  for (int32_t i = 0; i < n; ++i) FillSpan(out + static_cast<size_t>(i) * k * bytesPerPixel, k, in[i], bytesPerPixel);
+}
+
+void CopyRow(uint8_t* to, const uint8_t* from, size_t bytes) {
+#if defined(__SSE2__)
+  if (bytes >= kStreamingRowBytes) {
+    const size_t head = (16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15;
+    std::memcpy(to, from, head);
+    size_t i = head;
+    for (; i + 16 <= bytes; i += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    std::memcpy(to + i, from + i, bytes - i);
+    return;
+  }
+#endif
+  std::memcpy(to, from, bytes);
+}
+
+void FinishStreaming() {
+#if defined(__SSE2__)
+  _mm_sfence();  // the window's memory is read by the display server next
+#endif
+}
+
+uint8_t* At(const PixelTarget& target, int32_t x, int32_t y) {
+  return target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + static_cast<std::ptrdiff_t>(x) * target.layout.bytesPerPixel;
+}
+
+bool Inside(const FrameRect& r, const PixelTarget& target) {
+  return r.x >= 0 && r.y >= 0 && r.w <= target.width - r.x && r.h <= target.height - r.y;
+}
+
+}  // namespace
+
+int32_t WholeFactor(const FrameRect& placed, int32_t frameWidth, int32_t frameHeight) {
+  if (frameWidth <= 0 || frameHeight <= 0 || placed.w <= 0 || placed.w % frameWidth != 0) return 0;
+  const int32_t k = placed.w / frameWidth;
+  return static_cast<int64_t>(placed.h) == static_cast<int64_t>(k) * frameHeight ? k : 0;
+}
+
+uint32_t MapPixel(uint32_t argb, const PixelLayout& layout) {
+  return Place((argb >> 16) & 0xFFu, ChannelOf(layout.rmask)) | Place((argb >> 8) & 0xFFu, ChannelOf(layout.gmask)) |
+         Place(argb & 0xFFu, ChannelOf(layout.bmask)) | layout.amask;
+}
+
+void FrameScaler::Draw(const FrameView& frame, const PixelTarget& target, const FrameRect& placed) {
+  if (!frame.pixels || !target.pixels || frame.width <= 0 || frame.height <= 0 || placed.w <= 0 || placed.h <= 0)
+    return;
+  const uint32_t bpp = target.layout.bytesPerPixel;
+  if (bpp < 2 || bpp > 4) return;
+  converted_.resize(static_cast<size_t>(frame.width));
+  const int32_t k = WholeFactor(placed, frame.width, frame.height);
+  if (k > 0 && Inside(placed, target))
+    DrawWhole(frame, target, placed, k);
+  else
+    DrawNearest(frame, target, placed);
+}
+
+void FrameScaler::DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t k) {
+  const RowConverter converter(target.layout);
+  const uint32_t bpp = target.layout.bytesPerPixel;
+  const size_t rowBytes = static_cast<size_t>(placed.w) * bpp;
+  if (k == 1 && bpp == 4) {
+    // A window of the frame's size: converted straight into place.
+    for (int32_t y = 0; y < frame.height; ++y)
+      converter.Convert(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride, frame.width,
+                        reinterpret_cast<uint32_t*>(At(target, placed.x, placed.y + y)));
+    return;
+  }
+  widened_.resize(rowBytes + 16);
+  for (int32_t y = 0; y < frame.height; ++y) {
+    converter.Convert(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride, frame.width, converted_.data());
+    if (bpp == 4)
+      Widen32(converted_.data(), frame.width, k, reinterpret_cast<uint32_t*>(widened_.data()));
+    else
+      WidenBytes(converted_.data(), frame.width, k, bpp, widened_.data());
+    for (int32_t copy = 0; copy < k; ++copy) CopyRow(At(target, placed.x, placed.y + y * k + copy), widened_.data(), rowBytes);
+  }
+  FinishStreaming();
+}
+
+void FrameScaler::DrawNearest(const FrameView& frame, const PixelTarget& target, const FrameRect& placed) {
+  const int32_t x0 = std::max(placed.x, 0), x1 = std::min<int64_t>(int64_t{placed.x} + placed.w, target.width);
+  const int32_t y0 = std::max(placed.y, 0), y1 = std::min<int64_t>(int64_t{placed.y} + placed.h, target.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const RowConverter converter(target.layout);
+  const uint32_t bpp = target.layout.bytesPerPixel;
+  // The frame pixel under each target pixel's centre.
+  auto source = [](int32_t offset, int32_t frameSize, int32_t placedSize) {
+    return static_cast<int32_t>((int64_t{2} * offset + 1) * frameSize / (int64_t{2} * placedSize));
+  };
+  columns_.resize(static_cast<size_t>(x1 - x0));
+  for (int32_t x = x0; x < x1; ++x) columns_[static_cast<size_t>(x - x0)] = source(x - placed.x, frame.width, placed.w);
+  int32_t lastRow = -1;
+  for (int32_t y = y0; y < y1; ++y) {
+    const int32_t row = source(y - placed.y, frame.height, placed.h);
+    uint8_t* out = At(target, x0, y);
+    if (row == lastRow) {
+      std::memcpy(out, At(target, x0, y - 1), static_cast<size_t>(x1 - x0) * bpp);
+      continue;
+    }
+    converter.Convert(frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.stride, frame.width, converted_.data());
+    for (size_t i = 0; i < columns_.size(); ++i) StorePixel(out + i * bpp, converted_[static_cast<size_t>(columns_[i])], bpp);
+    lastRow = row;
+  }
+}
+
+void FrameScaler::PaintBars(const PixelTarget& target, const FrameRect& placed) {
+  if (!target.pixels || target.width <= 0 || target.height <= 0) return;
+  const uint32_t bpp = target.layout.bytesPerPixel;
+  if (bpp < 2 || bpp > 4) return;
+  const uint32_t black = MapPixel(0xFF000000u, target.layout);
+  const int32_t x0 = std::clamp(placed.x, 0, target.width);
+  const int32_t x1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{placed.x} + placed.w, x0, target.width));
+  const int32_t y0 = std::clamp(placed.y, 0, target.height);
+  const int32_t y1 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{placed.y} + placed.h, y0, target.height));
+  for (int32_t y = 0; y < target.height; ++y) {
+    if (y < y0 || y >= y1 || x0 == x1) {
+      FillSpan(At(target, 0, y), target.width, black, bpp);
+      continue;
+    }
+    FillSpan(At(target, 0, y), x0, black, bpp);
+    FillSpan(At(target, x1, y), target.width - x1, black, bpp);
+  }
+}
+
+}  // namespace platform::sdl

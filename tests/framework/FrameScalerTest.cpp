@@ -1,0 +1,199 @@
+// The software present path: a frame scaled into a window's own pixel memory. The reference for
+// every target pixel is the frame pixel the pointer maps back to there, in the target's format.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/backend/sdl/FrameScaler.h"
+#include "platform/backend/sdl/Letterbox.h"
+
+namespace {
+
+using platform::sdl::FitFrame;
+using platform::sdl::FrameRect;
+using platform::sdl::FrameScaler;
+using platform::sdl::FrameView;
+using platform::sdl::MapPixel;
+using platform::sdl::MapToFrame;
+using platform::sdl::PixelLayout;
+using platform::sdl::PixelTarget;
+using platform::sdl::WholeFactor;
+
+constexpr uint32_t kSentinel = 0xA5A5A5A5u;
+
+const PixelLayout kXrgb{4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
+const PixelLayout kArgb{4, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+const PixelLayout kXbgr{4, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0};
+const PixelLayout kRgbx{4, 0xFF000000u, 0x00FF0000u, 0x0000FF00u, 0};
+const PixelLayout kRgb565{2, 0xF800u, 0x07E0u, 0x001Fu, 0};
+const PixelLayout kRgb24{3, 0xFF0000u, 0x00FF00u, 0x0000FFu, 0};
+
+// A window's memory, with a pitch wider than its rows (as SDL surfaces may have) and a margin
+// of sentinel bytes after the last row, so that a write outside shows.
+struct Window {
+  PixelLayout layout;
+  int32_t width, height, pitch;
+  std::vector<uint8_t> bytes;
+
+  Window(const PixelLayout& l, int32_t w, int32_t h)
+      : layout(l), width(w), height(h), pitch(w * static_cast<int32_t>(l.bytesPerPixel) + 12),
+        bytes(static_cast<size_t>(pitch) * h + 64) {
+    Fill();
+  }
+  void Fill() {
+    for (size_t i = 0; i < bytes.size(); i += 4) std::memcpy(&bytes[i], &kSentinel, std::min<size_t>(4, bytes.size() - i));
+  }
+  PixelTarget Target() { return {bytes.data(), pitch, width, height, layout}; }
+  uint32_t At(int32_t x, int32_t y) const {
+    uint32_t v = 0;
+    std::memcpy(&v, &bytes[static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * layout.bytesPerPixel],
+                layout.bytesPerPixel);
+    return v;
+  }
+  uint32_t Untouched() const { return layout.bytesPerPixel == 4 ? kSentinel : kSentinel & ((1u << (8 * layout.bytesPerPixel)) - 1); }
+  bool PaddingUntouched() const {
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t i = width * static_cast<int32_t>(layout.bytesPerPixel); i < pitch; ++i)
+        if (bytes[static_cast<size_t>(y) * pitch + i] != 0xA5) return false;
+    for (size_t i = static_cast<size_t>(pitch) * height; i < bytes.size(); ++i)
+      if (bytes[i] != 0xA5) return false;
+    return true;
+  }
+};
+
+std::vector<uint32_t> NoiseFrame(int32_t w, int32_t h, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (uint32_t& p : pixels) p = random();
+  return pixels;
+}
+
+// Each target pixel inside `placed` shows the frame pixel under it; every other byte is as it was.
+void ExpectScaled(const Window& window, const std::vector<uint32_t>& frame, int32_t fw, int32_t fh,
+                  const FrameRect& placed) {
+  int32_t wrong = 0;
+  for (int32_t y = 0; y < window.height; ++y) {
+    for (int32_t x = 0; x < window.width; ++x) {
+      int32_t sx = 0, sy = 0;
+      const bool inside = x >= placed.x && y >= placed.y && x < placed.x + placed.w && y < placed.y + placed.h;
+      uint32_t expected = window.Untouched();
+      if (inside) {
+        EXPECT_TRUE(MapToFrame(placed, window.width, window.height, window.width, window.height, fw, fh, x, y, sx, sy));
+        expected = MapPixel(frame[static_cast<size_t>(sy) * fw + sx], window.layout);
+      }
+      if (window.At(x, y) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << window.At(x, y) << " not " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(window.PaddingUntouched());
+}
+
+TEST(FrameScalerTest, PixelsMapToEachLayout) {
+  struct Case {
+    const PixelLayout* layout;
+    uint32_t argb, expected;
+  } cases[] = {
+      {&kXrgb, 0x80123456u, 0x00123456u},  // the frame's own alpha never reaches the window
+      {&kArgb, 0x00123456u, 0xFF123456u},  // what is on screen is opaque
+      {&kXbgr, 0xFF123456u, 0x00563412u},
+      {&kRgbx, 0xFF123456u, 0x12345600u},
+      {&kRgb565, 0xFFFFFFFFu, 0xFFFFu},
+      {&kRgb565, 0xFF0804F8u, 0x0800u | (0x04u >> 2 << 5) | (0xF8u >> 3)},
+      {&kRgb24, 0x7FABCDEFu, 0xABCDEFu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapPixel(c.argb, *c.layout), c.expected) << std::hex << c.argb;
+}
+
+TEST(FrameScalerTest, WholeFactorOnlyWhenBothSidesAreThatFactor) {
+  EXPECT_EQ(WholeFactor({0, 0, 640, 480}, 640, 480), 1);
+  EXPECT_EQ(WholeFactor({320, 60, 1280, 960}, 640, 480), 2);
+  EXPECT_EQ(WholeFactor({0, 0, 2560, 1920}, 640, 480), 4);
+  EXPECT_EQ(WholeFactor({0, 0, 1280, 480}, 640, 480), 0);
+  EXPECT_EQ(WholeFactor({0, 0, 320, 240}, 640, 480), 0);
+  EXPECT_EQ(WholeFactor({0, 0, 960, 720}, 640, 480), 0);  // 1.5
+  EXPECT_EQ(WholeFactor({0, 0, 0, 0}, 640, 480), 0);
+}
+
+// Whole factors 1 to 6 (each widening path: plain, pairs, threes, whole registers) into every
+// layout, on frames whose width is not a multiple of the register width, placed off-centre; the
+// wide frame's rows are long enough for the streaming copy, which starts unaligned there.
+TEST(FrameScalerTest, WholeFactorsMatchTheNearestPixelInEveryLayout) {
+  struct Size {
+    int32_t w, h;
+  } sizes[] = {{37, 11}, {341, 3}};
+  for (const Size& size : sizes) {
+    const std::vector<uint32_t> frame = NoiseFrame(size.w, size.h, 1);
+    for (const PixelLayout* layout : {&kXrgb, &kArgb, &kXbgr, &kRgbx, &kRgb565, &kRgb24}) {
+      for (int32_t k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(testing::Message() << size.w << " wide, factor " << k << ", " << layout->bytesPerPixel
+                                        << " bytes, red " << std::hex << layout->rmask);
+        Window window(*layout, size.w * k + 7, size.h * k + 3);
+        const FrameRect placed{5, 2, size.w * k, size.h * k};
+        FrameScaler scaler;
+        scaler.Draw({frame.data(), size.w, size.h, size.w}, window.Target(), placed);
+        ExpectScaled(window, frame, size.w, size.h, placed);
+      }
+    }
+  }
+}
+
+// Sizes that are no whole factor (a window smaller than the frame, a fractional fit), and
+// placements that reach past the window, are sampled and clipped the same way.
+TEST(FrameScalerTest, OtherSizesAndClippedPlacementsSampleTheNearestPixel) {
+  const int32_t fw = 64, fh = 48;
+  const std::vector<uint32_t> frame = NoiseFrame(fw, fh, 2);
+  struct Case {
+    int32_t windowW, windowH;
+    FrameRect placed;
+  } cases[] = {
+      {40, 30, FitFrame(40, 30, fw, fh)},     // smaller than the frame
+      {100, 75, FitFrame(100, 75, fw, fh)},   // 1.56
+      {200, 100, {-20, -10, 128, 96}},         // a whole factor reaching past two sides
+      {100, 100, {60, 70, 128, 96}},           // and past the other two
+  };
+  for (const PixelLayout* layout : {&kXrgb, &kRgb565}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH << " at " << c.placed.x << "," << c.placed.y);
+      Window window(*layout, c.windowW, c.windowH);
+      FrameScaler scaler;
+      scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), c.placed);
+      ExpectScaled(window, frame, fw, fh, c.placed);
+    }
+  }
+}
+
+TEST(FrameScalerTest, ReusedScalerFollowsANewFactorAndStride) {
+  const int32_t fw = 20, fh = 10, stride = 24;
+  const std::vector<uint32_t> frame = NoiseFrame(stride, fh, 3);
+  FrameScaler scaler;
+  for (int32_t k : {3, 1, 5}) {
+    Window window(kXrgb, fw * k, fh * k);
+    scaler.Draw({frame.data(), fw, fh, stride}, window.Target(), {0, 0, fw * k, fh * k});
+    // The reference reads the frame with its stride.
+    std::vector<uint32_t> packed;
+    for (int32_t y = 0; y < fh; ++y) packed.insert(packed.end(), &frame[static_cast<size_t>(y) * stride], &frame[static_cast<size_t>(y) * stride + fw]);
+    ExpectScaled(window, packed, fw, fh, {0, 0, fw * k, fh * k});
+  }
+}
+
+TEST(FrameScalerTest, BarsAreBlackAroundThePlacementAndLeaveItAlone) {
+  const FrameRect placements[] = {{3, 2, 10, 5}, {0, 0, 16, 4}, {-4, 1, 10, 3}, {0, 0, 0, 0}};
+  for (const PixelLayout* layout : {&kXrgb, &kArgb, &kRgb565, &kRgb24}) {
+    for (const FrameRect& placed : placements) {
+      Window window(*layout, 16, 9);
+      FrameScaler::PaintBars(window.Target(), placed);
+      const uint32_t black = MapPixel(0xFF000000u, *layout);
+      for (int32_t y = 0; y < window.height; ++y)
+        for (int32_t x = 0; x < window.width; ++x) {
+          const bool inside = x >= placed.x && y >= placed.y && x < placed.x + placed.w && y < placed.y + placed.h;
+          EXPECT_EQ(window.At(x, y), inside ? window.Untouched() : black) << x << "," << y;
+        }
+      EXPECT_TRUE(window.PaddingUntouched());
+    }
+  }
+}
+
+}  // namespace
