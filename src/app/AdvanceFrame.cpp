@@ -43,7 +43,7 @@ platform::Status GameApp::AdvanceFrame() {
   }
 
   if (state.paused == 0) {
-    if (state.giftsCaught == state.giftTarget && state.levelIntro == 0) {
+    if (game::LevelTargetReached(state) && state.levelIntro == 0) {
       state.level = static_cast<uint8_t>(state.level + 1);
       state.levelIntro = 1;
       world.SetFallInterval(game::LevelFallInterval(state.level));

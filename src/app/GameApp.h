@@ -46,6 +46,8 @@ class GameApp : public platform::AppFramework {
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   input::InputState input;
   uint32_t mouseButtonDown = 0;
+  // 1 once the left button went down since the last input poll, even if it is up again.
+  uint32_t mouseButtonPressed = 0;
   float pauseKeyDelay = 0.0f;
   platform::sound::Handle musicChannel = 0;
   props::PropertyTree properties;

@@ -15,6 +15,8 @@ void GameApp::PollInput(input::InputState& state) {
   context.rabbitHopOffset = world.rabbit.hopOffset;
   context.mouseX = mouseX;
   context.mouseButtonDown = &mouseButtonDown;
+  context.buttonPressedSincePoll = mouseButtonPressed != 0;
+  mouseButtonPressed = 0;
   context.moreButton = &moreButton;
   context.startButton = &startButton;
   context.pauseButton = &pauseButton;

@@ -42,6 +42,7 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       break;
     case Message::LButtonDown:
       mouseButtonDown = 1;
+      mouseButtonPressed = 1;
       break;
     case Message::LButtonUp:
       mouseButtonDown = 0;

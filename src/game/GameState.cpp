@@ -14,10 +14,14 @@ void ResetGameState() {
 }
 
 uint16_t LevelTarget(uint8_t level, uint16_t current) {
-  // Level 10's target of 0 is never met again once gifts are caught: the last level has no end.
+  // Level 10 shows 0 as its target; LevelTargetReached keeps it from ending.
   static constexpr std::array<uint16_t, 10> kTargets = {25, 50, 100, 150, 240, 360, 480, 600, 777, 0};
   if (level < 1 || level > kTargets.size()) return current;
   return kTargets[level - 1];
+}
+
+bool LevelTargetReached(const GameState& state) {
+  return state.level < 10 && state.giftsCaught >= state.giftTarget;
 }
 
 float LevelFallInterval(uint8_t level) {

@@ -145,6 +145,11 @@ void Gift::Release() {
   rowDuration = 1.0f;
 }
 
+void Gift::Die() {
+  gfx::DAnimation::Release();
+  alpha = 0;
+}
+
 uint16_t Gift::Y() const {
   if (row < 0) return 0;
   return static_cast<uint16_t>(static_cast<uint32_t>(row) * kRowHeight + rowOffset);
@@ -266,6 +271,9 @@ void GameWorld::SpawnGift() {
 }
 
 void GameWorld::UpdateGift(Gift& gift, uint16_t rabbitCentre, float dt) {
+  // Left falling, a dead gift waiting behind a live one would drop out of sight, stay catchable
+  // and wrap round to the top again.
+  if (gift.Dead()) return;
   if (gift.caught) {
     gift.AddAlpha(static_cast<int32_t>(dt * -700.0f));
   } else if (gameState.levelIntro == 0) {
@@ -284,6 +292,7 @@ void GameWorld::UpdateGift(Gift& gift, uint16_t rabbitCentre, float dt) {
     const int32_t left = int32_t{missLine} - int32_t{y};
     gift.SetAlpha(left < 0 ? 0 : static_cast<uint8_t>(left * 255 / fadeLength));
   }
+  if (gift.Dead()) gift.Die();
 }
 
 void GameWorld::CatchGift(Gift& gift, uint16_t y) {
@@ -308,7 +317,7 @@ void GameWorld::CatchGift(Gift& gift, uint16_t y) {
 }
 
 void GameWorld::RemoveDeadGifts() {
-  while (!gifts.empty() && gifts.back()->alpha == 0) {
+  while (!gifts.empty() && gifts.back()->Dead()) {
     Gift& gift = *gifts.back();
     if (gift.Y() >= missLine) {
       if (gameState.score != 0) gameState.score -= 1;

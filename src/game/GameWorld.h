@@ -41,6 +41,9 @@ class Gift : public gfx::DAnimation {
   void Fall(float dt);
   void Catch();
   void Release();
+  // A dead gift (alpha 0) keeps only what its removal needs, where it died; its pictures go at once.
+  bool Dead() const { return alpha == 0; }
+  void Die();
   // row × 64 + rowOffset as 16 bits, or 0 while above the field.
   uint16_t Y() const;
 

@@ -7,9 +7,17 @@ namespace {
 
 bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
 
+// Alt+Enter switches the display; it must not start the game as well.
+uint32_t EnterAlone(const InputState& state) {
+  const bool alt = Down(state, platform::scancode::LeftAlt) || Down(state, platform::scancode::RightAlt);
+  return Down(state, platform::scancode::Enter) && !alt ? 1 : 0;
+}
+
+bool ButtonHeld(const PollContext& context) { return *context.mouseButtonDown || context.buttonPressedSincePoll; }
+
 void PollStartScreen(InputState& state, const PollContext& context) {
-  state.startPressed = Down(state, platform::scancode::Enter);
-  if (*context.mouseButtonDown) {
+  state.startPressed = EnterAlone(state);
+  if (ButtonHeld(context)) {
     context.moreButton->Click();
     context.startButton->Click();
     if (context.startButton->clicked) state.startPressed = 1;
@@ -25,10 +33,10 @@ void PollPlay(InputState& state, const PollContext& context) {
   if (d < -kDeadZone) state.moveLeft = 1;
 
   state.pausePressed = Down(state, platform::scancode::P);
-  state.startPressed = Down(state, platform::scancode::Enter);
+  state.startPressed = EnterAlone(state);
   state.showCredits = Down(state, platform::scancode::C) && Down(state, platform::scancode::R);
 
-  if (!*context.mouseButtonDown) return;
+  if (!ButtonHeld(context)) return;
   context.pauseButton->Click();
   context.optionsButton->Click();
   if (context.pauseButton->clicked) {

@@ -23,6 +23,9 @@ struct PollContext {
   int32_t rabbitHopOffset = 0;
   int32_t mouseX = 0;
   uint32_t* mouseButtonDown = nullptr;
+  // A press and release that both came since the last poll (a quick click, a touchpad's tap)
+  // counts as held for this poll.
+  bool buttonPressedSincePoll = false;
   gfx::GUIButton* moreButton = nullptr;
   gfx::GUIButton* startButton = nullptr;
   gfx::GUIButton* pauseButton = nullptr;

@@ -63,13 +63,14 @@ TEST_F(FlowTest, EachTargetReachedBeginsTheNextLevel) {
   BeginPlay();
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << "level " << int{row.level});
-    // Past the target is not at the target: the levels end on equality only.
+    const uint16_t target = gameState.giftTarget;
     gameState.levelIntro = 0;
-    gameState.giftsCaught = static_cast<uint16_t>(gameState.giftTarget + 1);
+    gameState.giftsCaught = static_cast<uint16_t>(target - 1);
     Frames(1);
-    EXPECT_EQ(gameState.level, row.level - 1);
+    EXPECT_EQ(gameState.level, row.level - 1) << "one gift short of the target";
 
-    gameState.giftsCaught = gameState.giftTarget;
+    // Two smiles can arrive in one frame: a count that steps over the target ends the level too.
+    gameState.giftsCaught = static_cast<uint16_t>(row.level % 2 == 0 ? target : target + 1);
     Frames(1);
     EXPECT_EQ(gameState.level, row.level);
     EXPECT_EQ(gameState.levelIntro, 1u);
@@ -78,11 +79,15 @@ TEST_F(FlowTest, EachTargetReachedBeginsTheNextLevel) {
     EXPECT_EQ(gameState.introDuration, row.introDuration);
   }
 
-  // Level 10 has no end: its target 0 is behind the count, and its intro is not doubled again.
-  gameState.levelIntro = 0;
-  Frames(3);
-  EXPECT_EQ(gameState.level, 10);
-  EXPECT_EQ(gameState.introDuration, 8.0f);
+  // Level 10 has no end: no count, not even one wrapped round to its target 0, starts another.
+  for (const uint16_t count : {778, 65535, 0, 1}) {
+    gameState.levelIntro = 0;
+    gameState.giftsCaught = count;
+    Frames(1);
+    EXPECT_EQ(gameState.level, 10) << "count " << count;
+    EXPECT_EQ(gameState.levelIntro, 0u);
+    EXPECT_EQ(gameState.introDuration, 8.0f);
+  }
 }
 
 TEST_F(FlowTest, TheWinIntroLastsEightSeconds) {

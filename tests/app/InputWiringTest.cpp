@@ -35,6 +35,26 @@ TEST_F(InputWiringTest, AClickNeedsTheButtonHoveredInAnEarlierFrame) {
   EXPECT_EQ(gameState.paused, 1u);
 }
 
+// xdotool's click and a touchpad's tap send the press and the release between two frames.
+TEST_F(InputWiringTest, AQuickClickBetweenTwoFramesClicksOnce) {
+  backend.SetFrameTime(0.125);
+  Start();
+  Hover(kStartBox);
+  backend.PressButton();
+  backend.ReleaseButton();
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u);
+
+  Frames(1);  // level 1 begins
+  Hover(kPauseBox);
+  backend.PressButton();
+  backend.ReleaseButton();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 1u);
+  Frames(8);
+  EXPECT_EQ(gameState.paused, 1u) << "one click, one toggle";
+}
+
 TEST_F(InputWiringTest, DraggingOntoAButtonWhileHeldClicksIt) {
   Start();
   backend.MoveMouse(320, 300);
@@ -67,6 +87,21 @@ TEST_F(InputWiringTest, AClickStaysWhileHoveredAndTheNextPressActsAtOnce) {
   backend.MoveMouse(320, 300);
   Frames(1);
   EXPECT_EQ(game->pauseButton.clicked, 0) << "leaving the button forgets the click";
+}
+
+TEST_F(InputWiringTest, AltEnterOnTheStartScreenSwitchesTheDisplayAndDoesNotStart) {
+  Start();
+  backend.KeyDown(sc::LeftAlt);
+  backend.KeyDown(sc::Enter);
+  Frames(3);
+  EXPECT_FALSE(game->windowed);
+  EXPECT_EQ(gameState.onStartScreen, 1u);
+  backend.KeyUp(sc::Enter);
+  backend.KeyUp(sc::LeftAlt);
+  Frames(1);
+  backend.KeyDown(sc::Enter);
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u) << "Enter alone still starts";
 }
 
 TEST_F(InputWiringTest, EnterDuringPlayChangesNothing) {

@@ -160,8 +160,8 @@ class LiveGame:
 
 
 def autoplay_target(state):
-    """The pointer x that takes the rabbit toward the lowest gift not yet caught."""
-    gifts = [g for g in state["world"]["gifts"] if not g["caught"] and g["row"] >= 0]
+    """The pointer x that takes the rabbit toward the lowest gift not yet caught and still alive."""
+    gifts = [g for g in state["world"]["gifts"] if not g["caught"] and g["alpha"] > 0 and g["row"] >= 0]
     if not gifts:
         return 320
     lowest = max(gifts, key=lambda g: g["y"])

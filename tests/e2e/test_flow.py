@@ -28,6 +28,21 @@ class FlowTest(e2e.GameTestCase):
         self.assertIsNotNone(record)
         self.assertEqual(record[0], 2)  # maxLevel
 
+    def test_level_one_ends_at_its_target_or_past_it_at_a_tenth_of_a_second_a_frame(self):
+        # Long frames make catches and arrivals bunch up; this run once stayed in level 1 for good.
+        game = e2e.LiveGame(self.folder, "--seed", "5")
+        game.send("dt 0.1", "frames 2", "key Enter down", "frames 1", "key Enter up", "frames 1")
+        for _ in range(1500):
+            state = e2e.autoplay(game, 1, chunk=1)
+            if state["state"]["level"] >= 2:
+                break
+        self.assertEqual(state["state"]["level"], 2)
+        self.assertGreaterEqual(state["state"]["giftsCaught"], 25)
+        self.assertEqual(state["state"]["levelIntro"], 1)
+        game.send("close")
+        status, _, _ = game.finish()
+        self.assertEqual(status, 0)
+
     def test_pause_by_key_and_by_button(self):
         x, y = e2e.button_centre(self.folder, "Game", "Pause")
         run = self.run_script("\n".join([
@@ -70,6 +85,11 @@ class FlowTest(e2e.GameTestCase):
         self.assertEqual(state["state"]["paused"], 0)
         self.assertTrue(e2e.calls(state, "PauseChannel"))
 
+    def test_a_quick_click_on_start_starts_play(self):
+        x, y = e2e.button_centre(self.folder, "StartScreen", "Start")
+        run = self.run_script("mouse %d %d\nframes 3\npress\nrelease\nframes 2\nstate s.json\n" % (x, y))
+        self.assertEqual(run.state("s.json")["state"]["onStartScreen"], 0)
+
     def test_more_opens_the_address_and_ends_without_saving(self):
         x, y = e2e.button_centre(self.folder, "StartScreen", "More")
         run = self.run_script("mouse %d %d\nframes 3\npress\nframes 3\nrelease\nframes 3\n" % (x, y))
@@ -84,6 +104,7 @@ class FlowTest(e2e.GameTestCase):
         full = run.state("full.json")
         self.assertFalse(full["framework"]["windowed"])
         self.assertEqual(full["record"]["windowed"], 0)
+        self.assertEqual(full["state"]["onStartScreen"], 1, "Alt+Enter does not start the game")
         self.assertEqual(run.lines[-1], "exit: 0")
         record = self.folder.record_bytes()
         self.assertEqual(len(record), 11)

@@ -113,12 +113,13 @@ class RealWindowTest(unittest.TestCase):
                 return shot
             time.sleep(0.25)
 
-    def test_enter_starts_play_and_escape_ends_cleanly(self):
-        start, play = self.reference_frames()
+    def launch(self):
+        """Starts the game; returns the id of its window once it shows."""
         out = open(self.folder.file("game.out"), "w")
         err = open(self.folder.file("game.err"), "w+")
         self.addCleanup(out.close)
         self.addCleanup(err.close)
+        self.err = err
         self.game = subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora")], cwd=self.folder.path,
                                      env=self.env, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
         try:
@@ -127,15 +128,9 @@ class RealWindowTest(unittest.TestCase):
             err.seek(0)
             self.fail("no game window (exit status %s): %s" % (self.game.poll(), err.read()))
         self.assertEqual(len(found), 1, "one game window")
-        window = found[0]
-        geometry = self.x("xdotool", "getwindowgeometry", window)
-        self.assertIn("Geometry: 640x480", geometry)
+        return found[0]
 
-        shot = self.wait_for(window, start, "start.png")
-        self.assertGreater(matching_share(shot, start), 0.6, "the start screen shows after loading")
-
-        self.press(window, "Return")
-        time.sleep(1.0)
+    def assertShowsPlay(self, window, start, play):
         shot = self.wait_for(window, play, "play.png")
         mean, colours = brightness_and_colours(shot)
         self.assertTrue(0.05 < mean < 0.95, "neither black nor white: mean brightness %.3f" % mean)
@@ -144,13 +139,38 @@ class RealWindowTest(unittest.TestCase):
         self.assertGreater(on_play, 0.6, "the play screen (%.2f like it, %.2f like the start)" % (on_play, on_start))
         self.assertGreater(on_play, on_start + 0.2)
 
+    def test_enter_starts_play_and_escape_ends_cleanly(self):
+        start, play = self.reference_frames()
+        window = self.launch()
+        geometry = self.x("xdotool", "getwindowgeometry", window)
+        self.assertIn("Geometry: 640x480", geometry)
+
+        shot = self.wait_for(window, start, "start.png")
+        self.assertGreater(matching_share(shot, start), 0.6, "the start screen shows after loading")
+
+        self.press(window, "Return")
+        time.sleep(1.0)
+        self.assertShowsPlay(window, start, play)
+
         self.press(window, "Escape")
         status = self.game.wait(timeout=TIMEOUT)
-        err.seek(0)
-        self.assertEqual(status, 0, err.read())
+        self.err.seek(0)
+        self.assertEqual(status, 0, self.err.read())
         record = self.folder.record_bytes()
         self.assertIsNotNone(record, "closing writes data/player.dat")
         self.assertEqual(len(record), 11)
+
+    def test_a_quick_click_on_start_starts_play(self):
+        # xdotool's click, like a touchpad's tap, presses and releases within one frame.
+        start, play = self.reference_frames()
+        window = self.launch()
+        self.wait_for(window, start, "start.png")
+        x, y = e2e.button_centre(self.folder, "StartScreen", "Start")
+        self.x("xdotool", "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.5)  # a few frames: the button is hovered before it is clicked
+        self.x("xdotool", "click", "1")
+        time.sleep(1.0)
+        self.assertShowsPlay(window, start, play)
 
 
 if __name__ == "__main__":

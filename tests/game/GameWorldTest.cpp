@@ -314,6 +314,43 @@ TEST_F(WorldTest, ACaughtGiftFadesInReachTakesTheFadeOutOfReachAndGoesWithoutPen
   EXPECT_EQ(gameState.catchChain, 3);
 }
 
+// A caught gift held visible in the fade band blocks removal; a missed gift behind it dies where
+// it passed the miss line, gives back its pictures, cannot be caught and still counts as missed.
+TEST_F(WorldTest, ADeadGiftWaitsWhereItDiedUncatchableAndWithoutItsPictures) {
+  world.spawnTimer = -1e6f;  // only the two gifts placed here
+  world.rabbit.lane = 0;
+  game::Gift& held = PlaceGift(0, 360);
+  world.Update(0.0f);
+  ASSERT_EQ(held.caught, 1u);
+  world.rabbit.lane = 4;
+  game::Gift& missed = PlaceGift(7, 380);
+  world.Update(0.1f);
+  ASSERT_TRUE(missed.Dead());
+  const uint16_t diedAt = missed.Y();
+  EXPECT_GE(diedAt, world.missLine);
+  EXPECT_FALSE(missed.Loaded());
+  EXPECT_TRUE(missed.frames.empty());
+  EXPECT_EQ(missed.texture, nullptr);
+
+  gameState.score = 50;
+  gameState.catchChain = 2;
+  world.rabbit.lane = 7;  // under the dead gift's lane for a game minute
+  for (int frame = 0; frame < 600; ++frame) world.Update(0.1f);
+  ASSERT_EQ(world.gifts.size(), 2u) << "the held gift still blocks removal";
+  EXPECT_EQ(missed.Y(), diedAt);
+  EXPECT_EQ(missed.alpha, 0);
+  EXPECT_EQ(missed.caught, 0u);
+  EXPECT_TRUE(world.smiles.empty());
+  EXPECT_EQ(gameState.score, 50);
+  EXPECT_EQ(gameState.catchChain, 2);
+
+  world.rabbit.lane = 0;  // the held gift fades out, then the dead one goes as a miss
+  for (int frame = 0; frame < 10 && !world.gifts.empty(); ++frame) world.Update(0.1f);
+  EXPECT_TRUE(world.gifts.empty());
+  EXPECT_EQ(gameState.score, 49);
+  EXPECT_EQ(gameState.catchChain, 0);
+}
+
 TEST_F(WorldTest, RemovalStopsAtTheFirstLiveElementFromTheBack) {
   game::Gift& oldest = PlaceGift(0, 100);
   game::Gift& newer = PlaceGift(1, 100);

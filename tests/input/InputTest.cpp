@@ -147,9 +147,13 @@ TEST_F(InputTest, KeysSetTheirFlagsOnEachScreen) {
       {false, {sc::R}, {0, 0, 0, 0, 0}},
       {false, {sc::C, sc::R}, {0, 0, 0, 0, 1}},
       {false, {sc::C, sc::R, sc::P, sc::Enter}, {0, 0, 1, 1, 1}},
+      {false, {sc::LeftAlt, sc::Enter}, {0, 0, 0, 0, 0}},
       // The start screen reads Enter only and leaves every other flag as it was.
       {true, {}, {1, 1, 1, 0, 1}},
       {true, {sc::Enter}, {1, 1, 1, 1, 1}},
+      // Alt+Enter switches the display and does not start the game.
+      {true, {sc::LeftAlt, sc::Enter}, {1, 1, 1, 0, 1}},
+      {true, {sc::RightAlt, sc::Enter}, {1, 1, 1, 0, 1}},
   };
   Open();
   context.mouseX = 288;  // over the rabbit's centre in lane 4
@@ -208,6 +212,24 @@ TEST_F(InputTest, TheHeldButtonClicksHoveredButtonsOfTheCurrentScreen) {
   EXPECT_EQ(mouseButtonDown, 0u);
   Poll();
   EXPECT_EQ(optionsOpened, 1);
+}
+
+// A press and release that both came between two polls count as a press held at the poll.
+TEST_F(InputTest, APressAlreadyReleasedSinceTheLastPollClicksOnce) {
+  Open();
+  HoverOver(start);
+  context.buttonPressedSincePoll = true;
+  Poll();
+  EXPECT_EQ(start.clicked, 1);
+  EXPECT_EQ(state.startPressed, 1u);
+
+  InPlay();
+  HoverOver(options);
+  Poll();
+  EXPECT_EQ(optionsOpened, 1);
+  context.buttonPressedSincePoll = false;
+  Poll();
+  EXPECT_EQ(optionsOpened, 1) << "without a press or a held button there is no click";
 }
 
 TEST_F(InputTest, AFailedReadKeepsTheFlagsAndAcquiresAgain) {
