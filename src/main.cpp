@@ -1,8 +1,44 @@
+#include "Version.h"
 #include "app/GameApp.h"
+#include "cli/CommandLine.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
-int main() {
+namespace {
+
+constexpr const char* kAbout =
+    "Velmora, a small arcade game: a rabbit at the bottom of the field hops toward the mouse\n"
+    "pointer and catches the gifts that fall; chains of catches earn growing points, a miss costs\n"
+    "a point, and ten levels fall ever faster.\n"
+    "\n"
+    "Without options the game starts in the display mode the player chose last.";
+
+constexpr const char* kDetails =
+    "Files:\n"
+    "  data/player.dat\n"
+    "      the player's record, in the working folder beside the game's data: best level, gifts\n"
+    "      and score, the music and sound volumes, and whether to start full screen\n"
+    "  $XDG_DATA_HOME/velmora (~/.local/share/velmora when that is unset)\n"
+    "      the working folder the installed launcher runs the game in\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::DisplayWish display = app::DisplayWish::FromRecord;
+  auto wish = [&display](app::DisplayWish chosen) {
+    return [&display, chosen](const std::string&) {
+      display = chosen;
+      return std::string();
+    };
+  };
+  const cli::Program program{
+      "velmora", velmora::kVersion, "", kAbout, kDetails,
+      {{"--fullscreen", "", "start full screen this time; the saved choice stays",
+        wish(app::DisplayWish::FullScreen)},
+       {"--windowed", "", "start in a window this time; the saved choice stays", wish(app::DisplayWish::Windowed)}}};
+  const cli::Parsed parsed = cli::Parse(program, argc, argv);
+  if (parsed.exitStatus) return *parsed.exitStatus;
+
   platform::SdlBackend backend;
   platform::InstallBackend(&backend);
-  return app::RunGame();
+  return app::RunGame(display);
 }

@@ -18,13 +18,28 @@ void UpdateButton(gfx::GUIButton& button, int32_t mouseX, int32_t mouseY, float 
 
 }  // namespace
 
+bool GameApp::WantsFullScreen() const {
+  switch (displayWish) {
+    case DisplayWish::Windowed:
+      return false;
+    case DisplayWish::FullScreen:
+      return true;
+    case DisplayWish::FromRecord:
+      break;
+  }
+  return game::playerRecord.windowed == 0;
+}
+
 platform::Status GameApp::AdvanceFrame() {
   game::GameState& state = game::gameState;
 
   // A failed display switch or the Options dialog may close the program inside this frame;
   // what is left of the frame would then run on released objects.
-  if (game::playerRecord.windowed == 0 && windowed)
+  if (WantsFullScreen() && windowed) {
+    followingDisplayWish_ = displayWish != DisplayWish::FromRecord;
     platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::ToggleFullscreen, 0);
+    followingDisplayWish_ = false;
+  }
   if (Closed()) return platform::kOk;
 
   PollInput(input);

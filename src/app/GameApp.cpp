@@ -113,8 +113,9 @@ platform::Status GameApp::CleanupOnce() {
   return platform::kOk;
 }
 
-int RunGame() {
+int RunGame(DisplayWish displayWish) {
   auto game = std::make_unique<GameApp>();
+  game->displayWish = displayWish;
   if (game->CreateWindowAndDevice() < 0) {
     // The box has told the player; the exit status tells whoever started the game.
     game.reset();

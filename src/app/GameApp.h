@@ -19,6 +19,10 @@ namespace app {
 
 inline constexpr const char* kPropertiesPath = "data/properties.xml";
 
+// The display mode asked for on the command line. It holds for this run until the player
+// changes the mode, and never becomes the record's wish by itself.
+enum class DisplayWish { FromRecord, Windowed, FullScreen };
+
 class GameApp : public platform::AppFramework {
  public:
   GameApp();
@@ -39,6 +43,7 @@ class GameApp : public platform::AppFramework {
   void PollInput(input::InputState& state);
   platform::Status ShowOptions();
 
+  DisplayWish displayWish = DisplayWish::FromRecord;
   uint32_t loadingNotice = 1;
   std::unique_ptr<platform::TextFont> smallFont;
   std::unique_ptr<platform::TextFont> largeFont;
@@ -61,9 +66,12 @@ class GameApp : public platform::AppFramework {
  private:
   void DrawLoadingNotice();
   void RunOptionsCommand();
+  bool WantsFullScreen() const;
+
+  bool followingDisplayWish_ = false;  // the switch under way is the run's wish, not the player's
 };
 
 // The entry point's work: construct the game, create window and device, run the loop.
-int RunGame();
+int RunGame(DisplayWish displayWish = DisplayWish::FromRecord);
 
 }  // namespace app

@@ -54,8 +54,11 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       }
       if (wParam == platform::command::ToggleFullscreen) {
         platform::MessageResult result = AppFramework::HandleMessage(window, message, wParam, lParam);
-        // The mode chosen last is the mode of the next start.
-        game::playerRecord.windowed = windowed ? 1 : 0;
+        // The mode the player chose last is the mode of the next start.
+        if (!followingDisplayWish_) {
+          game::playerRecord.windowed = windowed ? 1 : 0;
+          displayWish = DisplayWish::FromRecord;
+        }
         return result;
       }
       break;
@@ -80,9 +83,19 @@ platform::Status GameApp::ShowOptions() {
     ShowErrorMessage(platform::kFail, 1, "Could not reset the Direct3D device.");
     return platform::kFail;
   }
+  // The box shows the mode the game was in. Left as it was, a wish from the command line stays
+  // for this run and the record keeps its own.
+  const uint32_t savedWish = game::playerRecord.windowed;
   game::playerRecord.windowed = wasWindowed ? 1 : 0;
   RunOptionsDialog(windowHandle);
-  if (game::playerRecord.windowed == 1) return platform::kOk;
+  const bool backToFullScreen = game::playerRecord.windowed == 0;
+  if (displayWish != DisplayWish::FromRecord) {
+    if (backToFullScreen == wasWindowed)
+      displayWish = DisplayWish::FromRecord;
+    else
+      game::playerRecord.windowed = savedWish;
+  }
+  if (!backToFullScreen) return platform::kOk;
   if (ToggleFullscreen() < 0) {
     ShowErrorMessage(platform::kFail, 1, "Could not reset the Direct3D device.");
     return platform::kFail;

@@ -1,4 +1,4 @@
-// velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] [--no-audio] SCRIPT
+// velmora-script [OPTIONS] SCRIPT (velmora-script --help lists them)
 // Plays the real game on the headless backend from a script, in the working directory.
 #include <cctype>
 #include <cstdio>
@@ -13,6 +13,8 @@
 
 #include "ScriptedGame.h"
 #include "StateDump.h"
+#include "Version.h"
+#include "cli/CommandLine.h"
 #include "game/GameWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = cli::kExitUsage;
 
 struct Options {
   bool haveSeed = false;
@@ -29,14 +31,9 @@ struct Options {
   platform::Date date;
   bool pow2 = false;
   bool noAudio = false;  // as on a machine without a sound device
+  app::DisplayWish display = app::DisplayWish::FromRecord;
   std::string scriptPath;
 };
-
-[[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr, "velmora-script: %s\nusage: velmora-script [--seed N] [--date YYYY-MM-DD] [--pow2] [--no-audio] SCRIPT\n",
-               why.c_str());
-  std::exit(kUsageError);
-}
 
 bool ParseDate(const std::string& text, platform::Date& date) {
   int y = 0, m = 0, d = 0;
@@ -47,33 +44,43 @@ bool ParseDate(const std::string& text, platform::Date& date) {
   return true;
 }
 
-Options ParseArguments(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--seed" && i + 1 < argc) {
-      char* end = nullptr;
-      unsigned long value = std::strtoul(argv[++i], &end, 10);
-      if (*end != '\0') Usage("--seed takes a whole number");
-      options.haveSeed = true;
-      options.seed = static_cast<uint32_t>(value);
-    } else if (arg == "--date" && i + 1 < argc) {
-      if (!ParseDate(argv[++i], options.date)) Usage("--date takes YYYY-MM-DD");
-      options.haveDate = true;
-    } else if (arg == "--pow2") {
-      options.pow2 = true;
-    } else if (arg == "--no-audio") {
-      options.noAudio = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      Usage("unknown option " + arg);
-    } else if (options.scriptPath.empty()) {
-      options.scriptPath = arg;
-    } else {
-      Usage("one script only");
-    }
-  }
-  if (options.scriptPath.empty()) Usage("no script given");
-  return options;
+cli::Program Describe(Options& options) {
+  auto flag = [](bool& target) {
+    return [&target](const std::string&) {
+      target = true;
+      return std::string();
+    };
+  };
+  auto display = [&options](app::DisplayWish wish) {
+    return [&options, wish](const std::string&) {
+      options.display = wish;
+      return std::string();
+    };
+  };
+  return {"velmora-script",
+          velmora::kVersion,
+          "SCRIPT",
+          "Plays the real game on a headless backend, in the working folder, from SCRIPT: one command\n"
+          "a line (frames N, dt SECONDS, mouse X Y, press, release, key NAME down|up, focus on|off,\n"
+          "minimize, restore, close, shot FILE.png, state FILE.json), # starts a comment. Window\n"
+          "events and sounds are printed as they happen; \"exit: N\" ends the output.",
+          "",
+          {{"--seed", "N", "seed the gift lanes with N",
+            [&options](const std::string& value) {
+              char* end = nullptr;
+              options.seed = static_cast<uint32_t>(std::strtoul(value.c_str(), &end, 10));
+              options.haveSeed = true;
+              return value.empty() || *end != '\0' ? std::string("--seed takes a whole number") : std::string();
+            }},
+           {"--date", "YYYY-MM-DD", "the day the game takes for today",
+            [&options](const std::string& value) {
+              options.haveDate = ParseDate(value, options.date);
+              return options.haveDate ? std::string() : std::string("--date takes YYYY-MM-DD");
+            }},
+           {"--pow2", "", "a device whose textures must have power-of-two sides", flag(options.pow2)},
+           {"--no-audio", "", "a machine without a sound device", flag(options.noAudio)},
+           {"--fullscreen", "", "start full screen; the saved choice stays", display(app::DisplayWish::FullScreen)},
+           {"--windowed", "", "start in a window; the saved choice stays", display(app::DisplayWish::Windowed)}}};
 }
 
 // Set-1 scan codes of the keys a script may name.
@@ -280,9 +287,15 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options = ParseArguments(argc, argv);
+  Options options;
+  const cli::Program program = Describe(options);
+  const cli::Parsed parsed = cli::Parse(program, argc, argv);
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  if (parsed.operands.size() != 1)
+    return cli::UsageError(program, parsed.operands.empty() ? "no script given" : "one script only");
+  options.scriptPath = parsed.operands[0];
   std::ifstream scriptFile(options.scriptPath);
-  if (!scriptFile) Usage("cannot read " + options.scriptPath);
+  if (!scriptFile) return cli::UsageError(program, "cannot read " + options.scriptPath);
 
   platform::HeadlessBackend backend;
   backend.SetPrintEvents(true);
@@ -293,6 +306,7 @@ int main(int argc, char** argv) {
   if (options.haveSeed) game::OverrideWorldSeed(options.seed);
 
   auto game = std::make_unique<script::ScriptedGame>();
+  game->displayWish = options.display;
   game->deviceCaps.pow2Textures = options.pow2;
   if (game->CreateWindowAndDevice() < 0) {
     std::printf("exit: 1\n");

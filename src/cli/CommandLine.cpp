@@ -1,0 +1,90 @@
+#include "cli/CommandLine.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+const Option* Find(const Program& program, const std::string& name) {
+  for (const Option& option : program.options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+std::string Signature(const Option& option) {
+  return option.argument.empty() ? option.name : option.name + " " + option.argument;
+}
+
+}  // namespace
+
+std::string Synopsis(const Program& program) {
+  std::string text = program.name;
+  for (const Option& option : program.options) text += " [" + Signature(option) + "]";
+  text += " [--help] [--version]";
+  if (!program.operands.empty()) text += " " + program.operands;
+  return text;
+}
+
+std::string Help(const Program& program) {
+  std::string text = "Usage: " + Synopsis(program) + "\n" + program.about + "\n\nOptions:\n";
+  auto line = [&text](const std::string& signature, const std::string& help) {
+    std::string left = "  " + signature;
+    left.resize(left.size() < 22 ? 22 : left.size() + 2, ' ');
+    text += left + help + "\n";
+  };
+  for (const Option& option : program.options) line(Signature(option), option.help);
+  line("--help", "show this help and exit");
+  line("--version", "show the version and exit");
+  if (!program.details.empty()) text += "\n" + program.details;
+  return text;
+}
+
+int UsageError(const Program& program, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\nusage: %s\n", program.name.c_str(), why.c_str(), Synopsis(program).c_str());
+  return kExitUsage;
+}
+
+Parsed Parse(const Program& program, int argc, const char* const* argv) {
+  Parsed parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(Help(program).c_str(), stdout);
+      parsed.exitStatus = 0;
+      return parsed;
+    }
+    if (arg == "--version") {
+      std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
+      parsed.exitStatus = 0;
+      return parsed;
+    }
+    if (arg.size() > 1 && arg[0] == '-') {
+      const Option* option = Find(program, arg);
+      if (!option) {
+        parsed.exitStatus = UsageError(program, "unknown option " + arg);
+        return parsed;
+      }
+      std::string value;
+      if (!option->argument.empty()) {
+        if (i + 1 >= argc) {
+          parsed.exitStatus = UsageError(program, arg + " takes " + option->argument);
+          return parsed;
+        }
+        value = argv[++i];
+      }
+      if (std::string why = option->apply(value); !why.empty()) {
+        parsed.exitStatus = UsageError(program, why);
+        return parsed;
+      }
+      continue;
+    }
+    if (program.operands.empty()) {
+      parsed.exitStatus = UsageError(program, "unexpected argument " + arg);
+      return parsed;
+    }
+    parsed.operands.push_back(arg);
+  }
+  return parsed;
+}
+
+}  // namespace cli
