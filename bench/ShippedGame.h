@@ -3,8 +3,10 @@
 // own, and the steps that take the real game from its start screen into play.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +85,30 @@ inline void AdvanceAutoplayed(app::GameApp& game) {
   game.mouseY = 300;
   game.elapsedTime = kFrameSeconds;
   game.AdvanceFrame();
+}
+
+inline size_t GiftsInFlight(const game::GameWorld& world) {
+  return static_cast<size_t>(std::count_if(world.gifts.begin(), world.gifts.end(),
+                                           [](const auto& gift) { return gift->caught == 0 && gift->row >= 0; }));
+}
+
+// The shipped game played by the autoplay, always the same way, to the middle of level 1: half
+// the target caught, several gifts falling, a smile in flight. Null when it did not start.
+inline std::unique_ptr<app::GameApp> StartMidLevel(platform::HeadlessBackend& backend) {
+  constexpr uint32_t kSeed = 20241;
+  constexpr size_t kGiftsInFlight = 4;
+  game::OverrideWorldSeed(kSeed);
+  game::gameState.catchChain = 0;
+  auto game = std::make_unique<app::GameApp>();
+  if (game->CreateWindowAndDevice() < 0 || !EnterPlay(backend, *game)) return nullptr;
+  const game::GameState& state = game::gameState;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    AdvanceAutoplayed(*game);
+    if (state.level == 1 && state.giftsCaught >= state.giftTarget / 2 &&
+        GiftsInFlight(game->world) >= kGiftsInFlight && !game->world.smiles.empty())
+      break;
+  }
+  return game;
 }
 
 }  // namespace bench

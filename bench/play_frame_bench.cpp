@@ -126,14 +126,6 @@ void WrapSetTexture(Device* device, uint32_t stage, const Texture* texture) {
 
 namespace {
 
-constexpr uint32_t kSeed = 20241;
-constexpr int kGiftsInFlight = 4;
-
-size_t GiftsInFlight(const game::GameWorld& world) {
-  return static_cast<size_t>(std::count_if(world.gifts.begin(), world.gifts.end(),
-                                           [](const auto& gift) { return gift->caught == 0 && gift->row >= 0; }));
-}
-
 // The working folder and the backend every game of this program runs on.
 struct Environment {
   Environment() {
@@ -149,29 +141,12 @@ Environment& Env() {
   return environment;
 }
 
-// The shipped game played by the autoplay, always the same way, to the middle of level 1: half
-// the target caught, several gifts falling, a smile in flight.
-std::unique_ptr<app::GameApp> StartMidLevel() {
-  game::OverrideWorldSeed(kSeed);
-  game::gameState.catchChain = 0;
-  auto game = std::make_unique<app::GameApp>();
-  if (game->CreateWindowAndDevice() < 0 || !bench::EnterPlay(Env().backend, *game)) return nullptr;
-  const game::GameState& state = game::gameState;
-  for (int frame = 0; frame < 60 * 120; ++frame) {
-    bench::AdvanceAutoplayed(*game);
-    if (state.level == 1 && state.giftsCaught >= state.giftTarget / 2 &&
-        GiftsInFlight(game->world) >= kGiftsInFlight && !game->world.smiles.empty())
-      break;
-  }
-  return game;
-}
-
 // The next play frame after StartMidLevel as the device received it, with copies of the textures
 // it drew from (the game frees a gift's textures when the gift goes) and the frame it gave.
 class CapturedFrame {
  public:
   CapturedFrame() {
-    auto game = StartMidLevel();
+    auto game = bench::StartMidLevel(Env().backend);
     if (!game) {
       std::fprintf(stderr, "play_frame_bench: the game did not start into play\n");
       std::exit(1);
@@ -192,7 +167,7 @@ class CapturedFrame {
       }
       draw.texture = copy.get();
     }
-    gifts_ = GiftsInFlight(game->world);
+    gifts_ = bench::GiftsInFlight(game->world);
     smiles_ = game->world.smiles.size();
   }
 
@@ -293,7 +268,7 @@ class SdlReplay {
 constexpr int kPlayFrames = 60 * 60;
 
 void BM_PlayFrame(benchmark::State& state) {
-  auto game = StartMidLevel();
+  auto game = bench::StartMidLevel(Env().backend);
   if (!game) {
     state.SkipWithError("the game did not start into play");
     return;
@@ -306,7 +281,7 @@ void BM_PlayFrame(benchmark::State& state) {
     const platform::Device& device = *game->device;
     benchmark::DoNotOptimize(device.Frame().Pixels().data());
     benchmark::ClobberMemory();
-    gifts += static_cast<double>(GiftsInFlight(game->world));
+    gifts += static_cast<double>(bench::GiftsInFlight(game->world));
     draws += game->device->DrawCallsSinceClear();
   }
   const auto frames = static_cast<double>(state.iterations());

@@ -4,8 +4,9 @@
 //
 // A placement that is a whole factor k of the frame takes the fast path: each frame row is
 // converted to the window's format once, widened k times (SSE2 where the machine has it) and
-// copied to its k rows. Any other placement (a window smaller than the frame, or a fractional
-// scale) is sampled nearest-neighbour at pixel centres, the same mapping as MapToFrame.
+// copied to its k rows, with streaming stores where rows are long. Any other placement
+// (a window smaller than the frame, or a fractional scale) is sampled nearest-neighbour at pixel
+// centres, the same mapping as MapToFrame.
 #pragma once
 
 #include <cstdint>

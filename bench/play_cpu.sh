@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# CPU of the real game during play: each build given is started under a virtual X display with
+# the openbox window manager and dummy audio, Start is pressed, the pointer sweeps across the
+# field (so the rabbit hops and catches), and the game's CPU and the X server's are read from
+# /proc over PLAY_SECONDS (default 20) of play, in three modes: a window on a 1920x1080 screen,
+# full screen on 1920x1080 and full screen on 3840x2160. With two builds (before and after a
+# change) the modes alternate between them, so both meet the same machine load. With PLAY_SHOTS
+# set to a folder, a screenshot of each run's screen at its end goes there. Builds nothing.
+#   bench/play_cpu.sh [BUILD_FOLDER ...]     (default: build; run from anywhere)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+play_seconds="${PLAY_SECONDS:-20}"
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Starts Xvfb with a screen of $1 on a display it picks; sets xvfb_pid and DISPLAY.
+start_display() {
+  local fifo
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local number
+  read -r -t 20 number <"$fifo" || { echo "play_cpu.sh: Xvfb did not start" >&2; rm -f "$fifo"; exit 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# Measures one build in one mode; prints "game_pct x_pct".
+measure() {
+  local program="$1" screen="$2" fullscreen="$3"
+  start_display "$screen"
+  local wm_pid=""
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  local work
+  work="$(mktemp -d)"
+  # A fresh record in a copy of data/, so the player's own record is left alone.
+  cp -r "$root/data" "$work/data"
+  rm -f "$work/data/player.dat"
+  (cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" >/dev/null 2>&1) &
+  local game_pid=$!
+  sleep 3
+  local window
+  window="$(xdotool search --sync --onlyvisible --name Velmora | head -n 1)"
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  # Held for a few frames: the game reads a snapshot of the keyboard each frame.
+  xdotool keydown Return; sleep 0.2; xdotool keyup Return
+  if [ "$fullscreen" = 1 ]; then
+    xdotool keydown alt; xdotool keydown Return; sleep 0.2; xdotool keyup Return; xdotool keyup alt
+  fi
+  sleep 2
+  local width
+  width="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')"
+  # The pointer sweeps the middle 60 % of the window, which lies inside the frame in every mode.
+  (
+    x=0; step=$((width / 60))
+    while :; do
+      for ((x = width * 2 / 10; x <= width * 8 / 10; x += step)); do
+        xdotool mousemove --window "$window" "$x" $((width / 3)) 2>/dev/null || exit 0; sleep 0.03
+      done
+      for ((x = width * 8 / 10; x >= width * 2 / 10; x -= step)); do
+        xdotool mousemove --window "$window" "$x" $((width / 3)) 2>/dev/null || exit 0; sleep 0.03
+      done
+    done
+  ) &
+  local sweep_pid=$!
+  local ticks game_before x_before game_after x_after
+  ticks=$(getconf CLK_TCK)
+  game_before=$(cpu_ticks "$game_pid"); x_before=$(cpu_ticks "$xvfb_pid")
+  sleep "$play_seconds"
+  game_after=$(cpu_ticks "$game_pid"); x_after=$(cpu_ticks "$xvfb_pid")
+  if [ -n "${PLAY_SHOTS:-}" ] && command -v import >/dev/null; then
+    mkdir -p "$PLAY_SHOTS"
+    import -window root "png24:$PLAY_SHOTS/$(basename "$(dirname "$program")")-$screen-$fullscreen.png" 2>/dev/null || true
+  fi
+  kill "$sweep_pid" 2>/dev/null || true
+  wait "$sweep_pid" 2>/dev/null || true
+  kill -TERM "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; }
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+  awk -v gb="$game_before" -v ga="$game_after" -v xb="$x_before" -v xa="$x_after" -v t="$ticks" -v s="$play_seconds" \
+    'BEGIN { printf "%.1f %.1f\n", (ga - gb) * 100 / t / s, (xa - xb) * 100 / t / s }'
+}
+
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=(build)
+programs=()
+for build in "${builds[@]}"; do
+  case "$build" in /*) program="$build/velmora" ;; *) program="$PWD/$build/velmora" ;; esac
+  [ -x "$program" ] || { echo "play_cpu.sh: no program at $program (build it first)" >&2; exit 2; }
+  programs+=("$program")
+done
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "play_cpu.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+done
+command -v openbox >/dev/null || echo "play_cpu.sh: openbox is missing; measuring without a window manager" >&2
+
+load_before="$(cut -d' ' -f1 /proc/loadavg)"
+modes=("window 640x480 on 1920x1080|1920x1080|0" "full screen 1920x1080|1920x1080|1" "full screen 3840x2160|3840x2160|1")
+results=()
+for mode in "${modes[@]}"; do
+  IFS='|' read -r name screen fullscreen <<<"$mode"
+  for i in "${!programs[@]}"; do
+    read -r game x <<<"$(measure "${programs[$i]}" "$screen" "$fullscreen")"
+    results+=("$name|${builds[$i]}|$game|$x")
+  done
+done
+
+echo "Game and X server CPU in % of one core over $play_seconds s of play; $(nproc) cores, load average" \
+  "$load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
+printf "  %-30s %-28s %8s %8s\n" mode build game X
+for row in "${results[@]}"; do
+  IFS='|' read -r name build game x <<<"$row"
+  printf "  %-30s %-28s %7s%% %7s%%\n" "$name" "$build" "$game" "$x"
+done
