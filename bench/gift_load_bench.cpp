@@ -14,6 +14,7 @@
 
 #include "gfx/DAnimation.h"
 #include "platform/device/Device.h"
+#include "platform/device/ImageFile.h"
 #include "props/PropertyNode.h"
 
 namespace {

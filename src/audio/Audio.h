@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/backend/Backend.h"
-#include "platform/device/Device.h"
+#include "platform/status/Status.h"
 #include "platform/sound/AudioLibrary.h"
 
 namespace audio {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gfx/ReportOnce.h"
+#include "platform/device/ImageFile.h"
 
 namespace gfx {
 

@@ -1,6 +1,7 @@
 #include "gfx/DSprite.h"
 
 #include "gfx/PropertyKeys.h"
+#include "platform/device/Matrix.h"
 
 namespace gfx {
 

@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/device/Device.h"
+#include "platform/device/ImageFile.h"
 #include "platform/sound/AudioLibrary.h"
 #include "props/PropertyTree.h"
 #include "support/TestSupport.h"

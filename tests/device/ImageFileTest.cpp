@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
+#include "platform/device/ImageFile.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/device/Device.h"
+#include "platform/device/Matrix.h"
 
 namespace {
 

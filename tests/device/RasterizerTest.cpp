@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/DeviceTestSupport.h"
+#include "platform/device/Matrix.h"
 
 namespace {
 

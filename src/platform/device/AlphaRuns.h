@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 
 namespace platform {
 

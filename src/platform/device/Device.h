@@ -7,137 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "platform/device/RenderStates.h"
+#include "platform/device/Surface.h"
+#include "platform/status/Status.h"
+
 namespace platform {
-
-using Status = int32_t;
-inline constexpr Status kOk = 0;
-inline constexpr Status kFail = static_cast<Status>(0x80004005u);
-
-enum class PixelFormat : uint32_t { Unknown = 0, A8R8G8B8 = 21 };
-
-struct Rect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-};
-
-struct AlphaRuns;
-
-// A lockable block of 32-bit ARGB pixels in system memory. Every non-const access to the pixels
-// counts as a change (the device keeps what it learns about a texture's pixels until then), so
-// write through a pointer you got before the surface is next drawn from, as with a lock.
-class Surface {
- public:
-  Surface(uint32_t width, uint32_t height, PixelFormat format = PixelFormat::A8R8G8B8);
-
-  struct Description {
-    PixelFormat format;
-    uint32_t width, height;
-  };
-  Description GetDesc() const { return {format_, width_, height_}; }
-
-  struct LockedRect {
-    uint8_t* bits;
-    int32_t pitch;  // bytes per row
-  };
-  LockedRect LockRect();
-  void UnlockRect() { Touch(); }
-
-  uint32_t Width() const { return width_; }
-  uint32_t Height() const { return height_; }
-  uint32_t* Row(uint32_t y) {
-    Touch();
-    return pixels_.data() + static_cast<size_t>(y) * width_;
-  }
-  const uint32_t* Row(uint32_t y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
-  uint32_t Pixel(uint32_t x, uint32_t y) const { return Row(y)[x]; }
-  std::vector<uint32_t>& Pixels() {
-    Touch();
-    return pixels_;
-  }
-  const std::vector<uint32_t>& Pixels() const { return pixels_; }
-
-  // Where each row has visible pixels, for drawing; built when first asked for after a change.
-  const AlphaRuns& Runs() const;
-
-  // Names the pixels as they are now: it changes after any change, and two surfaces show the
-  // same version only when one is a copy of the other, pixels and all.
-  uint64_t Version() const;
-
- private:
-  void Touch() { changed_ = true; }
-
-  uint32_t width_, height_;
-  PixelFormat format_;
-  std::vector<uint32_t> pixels_;
-  // A fresh version is drawn from a program-wide count when asked for after a change, which
-  // keeps every write as cheap as a flag.
-  mutable uint64_t version_ = 0;
-  mutable bool changed_ = true;
-  mutable std::shared_ptr<const AlphaRuns> runs_;
-  mutable uint64_t runsVersion_ = 0;
-};
-
-// A texture with one level; "managed": it survives device resets without help.
-class Texture {
- public:
-  Texture(uint32_t width, uint32_t height, PixelFormat format) : level0_(width, height, format) {}
-  Surface::Description GetLevelDesc(uint32_t level) const;
-  Surface* GetSurfaceLevel(uint32_t level);
-  const Surface& Level0() const { return level0_; }
-
- private:
-  Surface level0_;
-};
-
-// What a decoded image file says about itself.
-struct ImageInfo {
-  uint32_t width = 0, height = 0;
-};
-
-enum class RenderState : uint32_t {
-  CullMode,
-  AlphaBlendEnable,
-  SrcBlend,
-  DestBlend,
-  DitherEnable,
-  SpecularEnable,
-  ZEnable,
-  Count
-};
-enum class TextureStageState : uint32_t {
-  ColorOp,
-  ColorArg1,
-  ColorArg2,
-  AlphaOp,
-  AlphaArg1,
-  AlphaArg2,
-  MinFilter,
-  MagFilter,
-  Count
-};
-
-namespace cull { inline constexpr uint32_t None = 1, Clockwise = 2, CounterClockwise = 3; }
-namespace blend { inline constexpr uint32_t Zero = 1, One = 2, SrcAlpha = 5, InvSrcAlpha = 6; }
-namespace texfilter { inline constexpr uint32_t None = 0, Point = 1, Linear = 2; }
-namespace texop { inline constexpr uint32_t Disable = 1, SelectArg1 = 2, SelectArg2 = 3, Modulate = 4; }
-namespace texarg { inline constexpr uint32_t Diffuse = 0, Current = 1, Texture = 2; }
-
-// Vertex format bits of the one format the device draws: screen position with rhw, a diffuse
-// colour, one texture coordinate pair.
-inline constexpr uint32_t kFvfXyzRhw = 0x004, kFvfDiffuse = 0x040, kFvfTex1 = 0x100;
-inline constexpr uint32_t kScreenVertexFormat = kFvfXyzRhw | kFvfDiffuse | kFvfTex1;
-
-// The 28-byte record the device reads for kScreenVertexFormat.
-struct ScreenVertex {
-  float x, y, z, rhw;
-  uint32_t color;  // ARGB
-  float u, v;
-};
-static_assert(sizeof(ScreenVertex) == 28);
-
-enum class PrimitiveType : uint32_t { TriangleList = 4, TriangleFan = 6 };
 
 struct DeviceCaps {
   bool pow2Textures = false;  // texture sizes are rounded up to powers of two
@@ -251,22 +127,5 @@ class Device {
 // The drawing every 2D caller wants: textured quads in the screen-vertex format, the texture's
 // colour and alpha times the vertex colour, blended source-alpha over the frame.
 void UseBlendedQuads(Device& device);
-
-// Decodes an image file into `dest` (converted to ARGB, unscaled, clipped to dest's size) and
-// reports the file's own size in `info`. Decoded files are cached by path and modification time.
-// Pixels of dest beyond the file's size become transparent black. Returns kFail (dest untouched,
-// info 0 by 0) when the file is missing or does not decode; the caller reports it.
-Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* info);
-// How many times an image file was actually decoded, for tests and benchmarks of the cache.
-uint64_t ImageDecodeCount();
-
-// 4 by 4 matrices for row vectors (v' = v × M), as the desktop's 3D helper library has them.
-struct Matrix {
-  float m[4][4];
-};
-Matrix* MatrixTranslation(Matrix* out, float x, float y, float z);
-Matrix* MatrixScaling(Matrix* out, float sx, float sy, float sz);
-Matrix* MatrixRotationZ(Matrix* out, float angle);
-Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
 
 }  // namespace platform

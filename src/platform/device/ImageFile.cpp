@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/device/Device.h"
+#include "platform/device/ImageFile.h"
 
 namespace platform {
 

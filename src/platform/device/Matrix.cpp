@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "platform/device/Device.h"
+#include "platform/device/Matrix.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/device/AlphaRuns.h"
+#include "platform/device/Device.h"
 #include "platform/device/PixelMath.h"
 
 namespace platform {

@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-#include "platform/device/Device.h"
+#include "platform/device/RenderStates.h"
+#include "platform/device/Surface.h"
 #include "platform/device/ExactPlane.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 #include "platform/dialog/DialogPainter.h"
 #include "platform/dialog/DialogTemplate.h"
 

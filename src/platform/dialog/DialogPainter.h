@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 #include "platform/dialog/DialogUnits.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/device/Device.h"
 #include "platform/framework/TextFont.h"
 #include "platform/dialog/Dialog.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 #include "platform/dialog/DialogTemplate.h"
 
 namespace platform {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/device/Device.h"
 #include "platform/framework/FontMatch.h"
 
 namespace platform {

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/Device.h"
+#include "platform/status/Status.h"
 
 namespace platform {
+
+class Device;
 
 namespace fontflag { inline constexpr uint32_t Bold = 1, Italic = 2; }
 

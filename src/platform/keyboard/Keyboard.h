@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/backend/Backend.h"
-#include "platform/device/Device.h"
+#include "platform/status/Status.h"
 
 namespace platform {
 

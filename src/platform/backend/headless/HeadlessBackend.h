@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 
 namespace platform {
 
