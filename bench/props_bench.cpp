@@ -155,7 +155,7 @@ int CountElements(const props::PropertyNode& root) {
     const props::PropertyNode* element = pending.back();
     pending.pop_back();
     count += static_cast<int>(element->children.size());
-    pending.insert(pending.end(), element->children.begin(), element->children.end());
+    for (const auto& child : element->children) pending.push_back(child.get());
   }
   return count;
 }

@@ -65,13 +65,11 @@ class LevelFolder {
 
 props::PropertyNode* Add(props::PropertyNode& parent, const std::string& tag, const std::string& name,
                          std::map<std::string, std::string> attributes) {
-  auto* node = new props::PropertyNode;
+  auto node = std::make_unique<props::PropertyNode>();
   node->name = tag;
   node->nameAttribute = name;
-  node->parent = &parent;
   node->attributes = std::move(attributes);
-  parent.children.push_back(node);
-  return node;
+  return parent.AddChild(std::move(node));
 }
 
 void BuildLevel(props::PropertyNode& level) {

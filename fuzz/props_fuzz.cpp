@@ -50,7 +50,7 @@ void CheckElement(const props::PropertyNode& element) {
     (void)element.GetInt(key);
     (void)element.GetFloat(key);
   }
-  for (const props::PropertyNode* child : element.children) {
+  for (const auto& child : element.children) {
     Require(child->GetParent() == &element, "child with a wrong parent");
     const props::PropertyNode* found = element.FindChild(child->name, child->nameAttribute);
     Require(found != nullptr && found->name == child->name && found->nameAttribute == child->nameAttribute,
@@ -65,7 +65,7 @@ void CheckTree(const props::PropertyNode& root) {
     const props::PropertyNode* element = pending.back();
     pending.pop_back();
     CheckElement(*element);
-    pending.insert(pending.end(), element->children.begin(), element->children.end());
+    for (const auto& child : element->children) pending.push_back(child.get());
   }
 }
 

@@ -76,8 +76,6 @@ std::array<uint8_t, 11> DataBytes(const game::PlayerRecord& r) {
           static_cast<uint8_t>(r.windowed >> 24)};
 }
 
-bool Same(const game::PlayerRecord& a, const game::PlayerRecord& b) { return DataBytes(a) == DataBytes(b); }
-
 // A record whose every data byte differs from the defaults' and from each other's.
 game::PlayerRecord Unusual() {
   game::PlayerRecord r;
@@ -110,7 +108,7 @@ void CheckRoundTrip(const std::string& path, const game::PlayerRecord& record) {
   Require(encoded.size() >= 11 && encoded.size() <= 22, "an encoded record outside 11 to 22 bytes");
   game::PlayerRecord again = Unusual();
   Require(game::DecodePlayerRecord(encoded, again) == 11, "an encoded record does not hold 11 data bytes");
-  Require(Same(again, record), "decode after encode gives another record");
+  Require(again == record, "decode after encode gives another record");
   Require(game::EncodePlayerRecord(again) == encoded, "encode is not stable");
 
   // Saving with nothing to raise writes exactly the encoding, which reads back as the record.
@@ -122,7 +120,7 @@ void CheckRoundTrip(const std::string& path, const game::PlayerRecord& record) {
   Require(ReadRecordFile(path) == encoded, "the saved file is not the record's encoding");
   game::playerRecord = Unusual();
   game::ReadPlayerRecord(path);
-  Require(Same(game::playerRecord, record), "read after save gives another record");
+  Require(game::playerRecord == record, "read after save gives another record");
 }
 
 }  // namespace
@@ -140,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t count = game::DecodePlayerRecord(bytes, decoded);
   Require(count <= 11 && count <= size && (count == 11 || count * 2 >= size),
           "a data byte count that does not fit the file's size");
-  Require(Same(decoded, fromFile), "ReadPlayerRecord and DecodePlayerRecord disagree");
+  Require(decoded == fromFile, "ReadPlayerRecord and DecodePlayerRecord disagree");
   CheckShortFiles(bytes, decoded, count);
   CheckRoundTrip(path, fromFile);
   return 0;

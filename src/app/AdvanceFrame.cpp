@@ -1,12 +1,10 @@
 #include "app/GameApp.h"
 #include "audio/Audio.h"
+#include "config/BuildConfig.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
 
-#ifndef VELMORA_MORE_URL
-#define VELMORA_MORE_URL "https://velmora.example.org/"
-#endif
 
 namespace app {
 namespace {
@@ -50,7 +48,7 @@ platform::Status GameApp::AdvanceFrame() {
     UpdateButton(moreButton, mouseX, mouseY, elapsedTime);
     if (moreButton.clicked) {
       mouseButtonDown = 0;
-      platform::OpenUrl(VELMORA_MORE_URL);
+      platform::OpenUrl(config::kMoreUrl);
       platform::ExitProcess(0);
     }
     UpdateButton(startButton, mouseX, mouseY, elapsedTime);

@@ -3,16 +3,10 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "config/BuildConfig.h"
 #include "game/Calendar.h"
 #include "game/GameState.h"
 #include "platform/os/System.h"
-
-#ifndef VELMORA_PROGRAMMER
-#define VELMORA_PROGRAMMER "The Velmora team"
-#endif
-#ifndef VELMORA_ARTIST
-#define VELMORA_ARTIST "The Velmora team"
-#endif
 
 namespace app {
 namespace {
@@ -61,7 +55,7 @@ platform::Status GameApp::DrawFrame() {
     int days = game::DaysLeftInYear(platform::CurrentUtcDate());
     PrintCentred(*largeFont, 322, 207, kHudColor, Format("%.2d", days));
     smallFont->PrintText(10, 460, kLabelColor, "Tovik Gift");
-    const std::string version = "v1.1";
+    const std::string version = std::string("v") + config::kVersion;
     smallFont->PrintText(static_cast<float>(630 - TextWidth(*smallFont, version)), 460, kLabelColor, version);
   } else {
     world.Draw();
@@ -93,7 +87,7 @@ platform::Status GameApp::DrawFrame() {
 
   if (input.showCredits) {
     smallFont->PrintText(8, 354, kCreditsHeadingColor, "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
-    smallFont->PrintText(120, 370, kWhite, std::string("    ") + VELMORA_PROGRAMMER + " \n    " + VELMORA_ARTIST + " \n  ");
+    smallFont->PrintText(120, 370, kWhite, std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
   }
 
   device->EndScene();

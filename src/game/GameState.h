@@ -21,6 +21,8 @@ struct GameState {
   uint32_t paused = 0;
   std::string codeword;
   uint8_t catchChain = 0;
+
+  bool operator==(const GameState&) const = default;
 };
 
 // The one record of the program. Every field but catchChain is given its initial value again

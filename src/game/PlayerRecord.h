@@ -14,6 +14,8 @@ struct PlayerRecord {
   uint8_t musicVolume = 2;
   uint8_t soundVolume = 3;
   uint32_t windowed = 1;
+
+  bool operator==(const PlayerRecord&) const = default;
 };
 
 extern PlayerRecord playerRecord;

@@ -98,22 +98,27 @@ float TextToFloat(std::string_view text) {
 // apart with an explicit stack rather than by recursive destructors. Each element goes after all
 // of its children, a parent's children from the last to the first.
 PropertyNode::~PropertyNode() {
-  std::vector<PropertyNode*> open;
+  std::vector<std::unique_ptr<PropertyNode>> open;
   while (!children.empty() || !open.empty()) {
-    std::vector<PropertyNode*>& pending = open.empty() ? children : open.back()->children;
+    std::vector<std::unique_ptr<PropertyNode>>& pending = open.empty() ? children : open.back()->children;
     if (!pending.empty()) {
-      open.push_back(pending.back());
+      open.push_back(std::move(pending.back()));
       pending.pop_back();
     } else {
-      delete open.back();  // has no children left, so its destructor does not loop
-      open.pop_back();
+      open.pop_back();  // has no children left, so its destructor does not loop
     }
   }
 }
 
+PropertyNode* PropertyNode::AddChild(std::unique_ptr<PropertyNode> child) {
+  child->parent = this;
+  children.push_back(std::move(child));
+  return children.back().get();
+}
+
 const PropertyNode* PropertyNode::FindChild(const std::string& elementName, const std::string& nameText) const {
-  for (const PropertyNode* child : children) {
-    if (child->name == elementName && child->nameAttribute == nameText) return child;
+  for (const auto& child : children) {
+    if (child->name == elementName && child->nameAttribute == nameText) return child.get();
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class PropertyNode {
   const PropertyNode* FindChild(const std::string& elementName, const std::string& nameText) const;
   PropertyNode* FindChild(const std::string& elementName, const std::string& nameText);
   PropertyNode* GetParent() const { return parent; }
+  // Appends `child` as the last child and becomes its parent.
+  PropertyNode* AddChild(std::unique_ptr<PropertyNode> child);
   bool HasAttribute(const std::string& key) const;
   std::string GetString(const std::string& key) const;
   int32_t GetInt(const std::string& key) const;
@@ -27,7 +30,7 @@ class PropertyNode {
   std::string name;
   std::string nameAttribute;
   PropertyNode* parent = nullptr;
-  std::vector<PropertyNode*> children;  // owned
+  std::vector<std::unique_ptr<PropertyNode>> children;
   std::map<std::string, std::string> attributes;
 };
 

@@ -120,9 +120,7 @@ PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current) {
   for (std::string_view word = NextWord(markupText, pos); !word.empty(); word = NextWord(markupText, pos)) {
     if (AddAttributeWord(word, *element)) empty = true;
   }
-  element->parent = &current;
-  current.children.push_back(element.get());
-  PropertyNode* added = element.release();
+  PropertyNode* added = current.AddChild(std::move(element));
   return empty ? &current : added;
 }
 

@@ -1,6 +1,7 @@
 // The parsed property file.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "props/PropertyNode.h"
@@ -12,7 +13,7 @@ class PropertyTree {
   PropertyTree() = default;
   PropertyTree(const PropertyTree&) = delete;
   PropertyTree& operator=(const PropertyTree&) = delete;
-  ~PropertyTree() { Clear(); }
+  ~PropertyTree() = default;
 
   // Reads the file; afterwards the root is its first top-level "Properties" element without a
   // Name, or null. The root's parent is the unnamed element holding all top-level elements.
@@ -22,6 +23,10 @@ class PropertyTree {
   void Clear();
 
   PropertyNode* root = nullptr;
+
+ private:
+  // The unnamed element holding the file's top-level elements, the root among them.
+  std::unique_ptr<PropertyNode> container_;
 };
 
 }  // namespace props

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppFixture.h"
+#include "config/BuildConfig.h"
 #include "game/GameState.h"
 #include "platform/keyboard/Keyboard.h"
 
@@ -151,7 +152,7 @@ TEST_F(DrawFrameTest, TheCreditsDrawOverThePlayScreen) {
   const Rect heading = expected.Print(expected.Small(), 8, 354, 0xFFCDE1FF,
                                       "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
   const Rect names = expected.Print(expected.Small(), 120, 370, kWhite,
-                                    std::string("    ") + VELMORA_PROGRAMMER + " \n    " + VELMORA_ARTIST + " \n  ");
+                                    std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(heading, names))));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppFixture.h"
+#include "config/BuildConfig.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/keyboard/Keyboard.h"
@@ -212,7 +213,7 @@ TEST_F(FlowTest, MoreOpensTheAddressAndEndsWithoutSaving) {
   } catch (const ProcessExit& exit) {
     EXPECT_EQ(exit.code, 0);
   }
-  EXPECT_EQ(backend.OpenedUrls(), Strings{VELMORA_MORE_URL});
+  EXPECT_EQ(backend.OpenedUrls(), Strings{config::kMoreUrl});
   EXPECT_EQ(game->mouseButtonDown, 0u);
   EXPECT_EQ(game->calls, Strings{"AdvanceFrame"}) << "no shutdown step runs";
   EXPECT_FALSE(std::filesystem::exists(RecordPath()));

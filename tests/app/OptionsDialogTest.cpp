@@ -118,12 +118,7 @@ TEST_F(OptionsDialogTest, CancelKeepsEverythingButTheRaisedMaxima) {
   expected.maxLevel = 2;
   expected.maxGifts = 7;
   expected.bestScore = 55;
-  EXPECT_EQ(game::playerRecord.maxLevel, expected.maxLevel);
-  EXPECT_EQ(game::playerRecord.maxGifts, expected.maxGifts);
-  EXPECT_EQ(game::playerRecord.bestScore, expected.bestScore);
-  EXPECT_EQ(game::playerRecord.musicVolume, expected.musicVolume);
-  EXPECT_EQ(game::playerRecord.soundVolume, expected.soundVolume);
-  EXPECT_EQ(game::playerRecord.windowed, expected.windowed);
+  EXPECT_TRUE(game::playerRecord == expected);
   EXPECT_TRUE(VolumeCalls().empty());
 }
 

@@ -26,11 +26,6 @@ game::PlayerRecord Record(uint8_t level, uint16_t gifts, uint16_t score, uint8_t
   return r;
 }
 
-bool Same(const game::PlayerRecord& a, const game::PlayerRecord& b) {
-  return a.maxLevel == b.maxLevel && a.maxGifts == b.maxGifts && a.bestScore == b.bestScore &&
-         a.musicVolume == b.musicVolume && a.soundVolume == b.soundVolume && a.windowed == b.windowed;
-}
-
 TEST(PlayerRecordCodingTest, ElevenLittleEndianBytesWithEachNewlineStoredAsCrLf) {
   struct Case {
     game::PlayerRecord record;
@@ -48,7 +43,7 @@ TEST(PlayerRecordCodingTest, ElevenLittleEndianBytesWithEachNewlineStoredAsCrLf)
     EXPECT_EQ(game::EncodePlayerRecord(c.record), c.file);
     game::PlayerRecord back = Record(1, 1, 1, 1, 1, 1);
     EXPECT_EQ(game::DecodePlayerRecord(c.file, back), 11u);
-    EXPECT_TRUE(Same(back, c.record)) << "file of " << c.file.size() << " bytes";
+    EXPECT_TRUE(back == c.record) << "file of " << c.file.size() << " bytes";
   }
 }
 
@@ -68,7 +63,7 @@ TEST(PlayerRecordCodingTest, EveryRecordOfNewlineCarriageReturnAndZeroBytesRound
                           static_cast<uint32_t>(data[7] | data[8] << 8 | data[9] << 16 | uint32_t{data[10]} << 24));
     const std::string file = game::EncodePlayerRecord(r);
     game::PlayerRecord back;
-    if (game::DecodePlayerRecord(file, back) != 11 || !Same(back, r)) {
+    if (game::DecodePlayerRecord(file, back) != 11 || back != r) {
       ADD_FAILURE() << "record number " << n << " does not come back";
       break;
     }
@@ -111,7 +106,7 @@ TEST(PlayerRecordCodingTest, AShortFileSetsOnlyTheBytesItHolds) {
   for (const Case& c : cases) {
     game::PlayerRecord r;
     EXPECT_EQ(game::DecodePlayerRecord(file.substr(0, c.bytes), r), c.bytes);
-    EXPECT_TRUE(Same(r, c.expected)) << c.bytes << " bytes";
+    EXPECT_TRUE(r == c.expected) << c.bytes << " bytes";
   }
 }
 
@@ -140,13 +135,13 @@ TEST_F(PlayerRecordFileTest, AFiveByteFileSetsTheBestResultsAndKeepsTheOptions) 
   test::WriteFile("data/player.dat", std::string("\x07\x2C\x01\x10\x27", 5));
   playerRecord.musicVolume = 4;
   game::ReadPlayerRecord();
-  EXPECT_TRUE(Same(playerRecord, Record(7, 300, 10000, 4, 3, 1)));
+  EXPECT_TRUE(playerRecord == Record(7, 300, 10000, 4, 3, 1));
 }
 
 TEST_F(PlayerRecordFileTest, NoFileKeepsEveryFieldAndCreatesNothing) {
   playerRecord = Record(1, 2, 3, 4, 0, 0);
   game::ReadPlayerRecord();
-  EXPECT_TRUE(Same(playerRecord, Record(1, 2, 3, 4, 0, 0)));
+  EXPECT_TRUE(playerRecord == Record(1, 2, 3, 4, 0, 0));
   EXPECT_FALSE(fs::exists("data/player.dat"));
 }
 
@@ -171,7 +166,7 @@ TEST_F(PlayerRecordFileTest, EachBestResultIsRaisedOnItsOwn) {
     ASSERT_TRUE(game::SavePlayerRecord());
     game::ResetPlayerRecord();
     game::ReadPlayerRecord();
-    EXPECT_TRUE(Same(playerRecord, c.expected)) << int{c.level} << " " << c.gifts << " " << c.score;
+    EXPECT_TRUE(playerRecord == c.expected) << int{c.level} << " " << c.gifts << " " << c.score;
   }
 }
 

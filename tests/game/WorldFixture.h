@@ -31,13 +31,11 @@ inline void WritePng(const std::filesystem::path& path, int width, int height, u
 
 inline props::PropertyNode* AddNode(props::PropertyNode& parent, const std::string& tag, const std::string& name,
                                     std::map<std::string, std::string> attributes = {}) {
-  auto* node = new props::PropertyNode;
+  auto node = std::make_unique<props::PropertyNode>();
   node->name = tag;
   node->nameAttribute = name;
-  node->parent = &parent;
   node->attributes = std::move(attributes);
-  parent.children.push_back(node);
-  return node;
+  return parent.AddChild(std::move(node));
 }
 
 // The Level element the game's property file has: background, rabbit, eight gifts, a smile.

@@ -31,9 +31,7 @@ std::unique_ptr<props::PropertyNode> MakeNode(const std::string& element, const 
 }
 
 props::PropertyNode* AddChild(props::PropertyNode& parent, std::unique_ptr<props::PropertyNode> child) {
-  child->parent = &parent;
-  parent.children.push_back(child.release());
-  return parent.children.back();
+  return parent.AddChild(std::move(child));
 }
 
 void SetGameDrawingState(platform::Device& device) {

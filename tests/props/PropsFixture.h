@@ -30,9 +30,9 @@ inline std::string Dump(const props::PropertyNode* element) {
   }
   if (!element->children.empty()) {
     out += "(";
-    for (const props::PropertyNode* child : element->children) {
+    for (const auto& child : element->children) {
       if (out.back() != '(') out += ",";
-      out += Dump(child);
+      out += Dump(child.get());
     }
     out += ")";
   }

@@ -155,7 +155,7 @@ TEST(Load, EveryChildKnowsItsParent) {
   props::PropertyNode* root = tree.GetRoot();
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->children.size(), 2u);
-  props::PropertyNode* a = root->children[0];
+  props::PropertyNode* a = root->children[0].get();
   EXPECT_EQ(a->GetParent(), root);
   ASSERT_EQ(a->children.size(), 1u);
   EXPECT_EQ(a->children[0]->GetParent(), a);
@@ -167,7 +167,7 @@ TEST(Load, EveryChildKnowsItsParent) {
   EXPECT_EQ(top->GetParent(), nullptr);
   ASSERT_EQ(top->children.size(), 2u);
   EXPECT_EQ(top->children[0]->name, "Other");
-  EXPECT_EQ(top->children[1], root);
+  EXPECT_EQ(top->children[1].get(), root);
 }
 
 TEST(Load, MissingFileGivesNoRoot) {
@@ -200,7 +200,7 @@ TEST(Load, DeepNestingLoadsAndClears) {
   const props::PropertyNode* element = tree.GetRoot();
   while (!element->children.empty()) {
     ASSERT_EQ(element->children.size(), 1u);
-    element = element->children.front();
+    element = element->children.front().get();
     ++depth;
   }
   EXPECT_EQ(depth, kDepth);

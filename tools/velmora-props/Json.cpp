@@ -65,7 +65,7 @@ void AppendJsonElement(const props::PropertyNode* element, std::string& out) {
       continue;
     }
     if (top.nextChild > 0) out += ',';
-    const props::PropertyNode* child = top.element->children[top.nextChild++];
+    const props::PropertyNode* child = top.element->children[top.nextChild++].get();
     AppendOpening(*child, out);
     open.push_back({child, 0});
   }

@@ -3,9 +3,6 @@
 #include "platform/keyboard/Keyboard.h"
 
 namespace platform {
-namespace {
-constexpr uint8_t kKeypadEnter = 0x9C;
-}
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, DialogProcedure procedure)
     : caption_(dialogTemplate.caption),
@@ -173,7 +170,7 @@ void Dialog::HandleKeyDown(const Event& event) {
     case scancode::RightShift: shiftDown_ = true; return;
     case scancode::Tab: MoveFocus(shiftDown_); return;
     case scancode::Enter:
-    case kKeypadEnter: SendCommand(DefaultCommand()); return;
+    case scancode::KeypadEnter: SendCommand(DefaultCommand()); return;
     case scancode::Escape: SendCommand(command::Cancel); return;
     case scancode::Space:
       if (focused && !event.repeat && (focused->IsPushButton() || focused->layout.kind == ControlKind::CheckBox)) {

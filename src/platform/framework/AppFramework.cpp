@@ -132,8 +132,7 @@ bool AppFramework::TranslateAccelerator(const Event& event) {
     altDown_ = true;
     return false;
   }
-  constexpr uint8_t kNumpadEnter = 0x9C;
-  const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == kNumpadEnter;
+  const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == scancode::KeypadEnter;
   uintptr_t commandId = 0;
   if (event.scanCode == scancode::Escape && !altDown_) commandId = command::Exit;
   if (event.scanCode == scancode::X && altDown_) commandId = command::Exit;

@@ -18,7 +18,7 @@ inline constexpr uint8_t Escape = 0x01, Num1 = 0x02, Num0 = 0x0B, Tab = 0x0F, Q 
                          J = 0x24, K = 0x25, L = 0x26, LeftShift = 0x2A, Z = 0x2C, X = 0x2D, C = 0x2E,
                          V = 0x2F, B = 0x30, N = 0x31, M = 0x32, RightShift = 0x36, LeftAlt = 0x38,
                          Space = 0x39, Home = 0xC7, Up = 0xC8, PageUp = 0xC9, Left = 0xCB, Right = 0xCD,
-                         End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8;
+                         End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8, KeypadEnter = 0x9C;
 }
 
 // Why a keyboard call failed, beside the general kFail.
