@@ -91,11 +91,7 @@ platform::Status GameApp::AdvanceFrame() {
     if (pauseKeyDelay <= 0.0f) {
       pauseKeyDelay = 0.5f;
       state.paused = state.paused == 0 ? 1 : 0;
-      platform::sound::PlaySample(audio::getSample);
-      if (state.paused == 1)
-        platform::sound::SlideChannel(musicChannel, platform::sound::kKeepRate, 20, platform::sound::kKeepPan, 1000);
-      else
-        platform::sound::SlideChannel(musicChannel, platform::sound::kKeepRate, 100, platform::sound::kKeepPan, 500);
+      audio::PlayPauseToggle(musicChannel, state.paused == 1);
     }
   } else {
     pauseKeyDelay = 0.0f;

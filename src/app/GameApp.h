@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/Audio.h"
 #include "game/GameWorld.h"
 #include "gfx/GUIButton.h"
 #include "gfx/GUIPicture.h"
@@ -12,7 +13,6 @@
 #include "platform/framework/AppFramework.h"
 #include "platform/framework/TextFont.h"
 #include "platform/keyboard/Keyboard.h"
-#include "platform/sound/AudioLibrary.h"
 #include "props/PropertyTree.h"
 
 namespace app {
@@ -54,7 +54,7 @@ class GameApp : public platform::AppFramework {
   // 1 once the left button went down since the last input poll, even if it is up again.
   uint32_t mouseButtonPressed = 0;
   float pauseKeyDelay = 0.0f;
-  platform::sound::Handle musicChannel = 0;
+  audio::Handle musicChannel = 0;
   props::PropertyTree properties;
   gfx::GUIBPicture startScreenPicture;
   game::GameWorld world;

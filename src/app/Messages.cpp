@@ -23,18 +23,18 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       if (wParam == 0) {
         PauseIfPlaying();
         active = false;
-        platform::sound::PauseChannel(musicChannel);
+        audio::PauseMusic(musicChannel);
       } else {
         active = true;
-        platform::sound::ResumeChannel(musicChannel);
+        audio::ResumeMusic(musicChannel);
       }
       break;
     case Message::Size:
       if (wParam == platform::sizekind::Minimized || wParam == platform::sizekind::MaxHide) {
         PauseIfPlaying();
-        platform::sound::PauseChannel(musicChannel);
+        audio::PauseMusic(musicChannel);
       } else {
-        platform::sound::ResumeChannel(musicChannel);
+        audio::ResumeMusic(musicChannel);
       }
       break;
     case Message::Paint:

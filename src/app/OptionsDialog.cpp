@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/Audio.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
-#include "platform/sound/AudioLibrary.h"
 
 namespace app {
 namespace {
@@ -74,7 +74,7 @@ void ApplyOptions(const platform::Dialog& dialog) {
   game::PlayerRecord& record = game::playerRecord;
   record.musicVolume = static_cast<uint8_t>(dialog.GetTrackbarPos(optionsid::MusicVolume) - 1);
   record.soundVolume = static_cast<uint8_t>(dialog.GetTrackbarPos(optionsid::SoundVolume) - 1);
-  platform::sound::SetGlobalVolumes(record.musicVolume * 25, record.soundVolume * 25, -1);
+  audio::ApplyVolumes(record.musicVolume, record.soundVolume);
   record.windowed = dialog.IsChecked(optionsid::Fullscreen) ? 0 : 1;
 }
 

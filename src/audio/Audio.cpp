@@ -71,4 +71,24 @@ void ApplyVolumes(uint8_t musicStep, uint8_t soundStep) {
   sound::SetGlobalVolumes(musicStep * 25, soundStep * 25, -1);
 }
 
+void PlayJump() { sound::PlaySample(jumpSample); }
+
+void PlayCatch(uint8_t chain) {
+  sound::PlaySampleAt(getSample, 0, (chain + 29) * 300, sound::kKeepVolume, sound::kKeepPan, sound::kKeepLoop);
+}
+
+void PlayButtonHover() { sound::PlaySample(buttonSample); }
+
+void PlayPauseToggle(sound::Handle musicChannel, bool paused) {
+  sound::PlaySample(getSample);
+  if (paused)
+    sound::SlideChannel(musicChannel, sound::kKeepRate, 20, sound::kKeepPan, 1000);
+  else
+    sound::SlideChannel(musicChannel, sound::kKeepRate, 100, sound::kKeepPan, 500);
+}
+
+void PauseMusic(sound::Handle musicChannel) { sound::PauseChannel(musicChannel); }
+
+void ResumeMusic(sound::Handle musicChannel) { sound::ResumeChannel(musicChannel); }
+
 }  // namespace audio

@@ -9,16 +9,30 @@
 
 namespace audio {
 
+// A loaded sample or the music, as the audio library names it; 0 for none.
+using Handle = platform::sound::Handle;
+
 // Program-wide sample handles; 0 while not loaded.
-extern platform::sound::Handle jumpSample;
-extern platform::sound::Handle getSample;
-extern platform::sound::Handle buttonSample;
+extern Handle jumpSample;
+extern Handle getSample;
+extern Handle buttonSample;
 
 // Checks the library version, opens output, loads the effects and starts the looping music
 // into `musicChannel`.
-platform::Status StartAudio(platform::WindowId window, platform::sound::Handle& musicChannel);
-void FreeAudio(platform::sound::Handle& musicChannel);
+platform::Status StartAudio(platform::WindowId window, Handle& musicChannel);
+void FreeAudio(Handle& musicChannel);
 // Sets the global volumes from player-record steps 0 to 4 (× 25).
 void ApplyVolumes(uint8_t musicStep, uint8_t soundStep);
+
+// The game's sounds by what happens. Each plays nothing while its sample is not loaded.
+void PlayJump();
+// The catch sound's pitch climbs 300 Hz with each catch of the chain.
+void PlayCatch(uint8_t chain);
+void PlayButtonHover();
+// The pause sound; the music slides down to a murmur while paused and back up when play goes on.
+void PlayPauseToggle(Handle musicChannel, bool paused);
+// The music stops while the window is away and goes on where it was.
+void PauseMusic(Handle musicChannel);
+void ResumeMusic(Handle musicChannel);
 
 }  // namespace audio

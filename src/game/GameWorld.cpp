@@ -10,7 +10,6 @@
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
-#include "platform/sound/AudioLibrary.h"
 
 namespace game {
 
@@ -82,7 +81,7 @@ void Rabbit::JumpLeft() {
   direction = 0;
   Start();
   hopTimer = 0.0f;
-  platform::sound::PlaySample(audio::jumpSample);
+  audio::PlayJump();
 }
 
 void Rabbit::JumpRight() {
@@ -91,7 +90,7 @@ void Rabbit::JumpRight() {
   direction = 1;
   Start();
   hopTimer = 0.0f;
-  platform::sound::PlaySample(audio::jumpSample);
+  audio::PlayJump();
 }
 
 void Rabbit::Update(float dt) {
@@ -311,9 +310,7 @@ void GameWorld::CatchGift(Gift& gift, uint16_t y) {
   gameState.bonusText = text;
   gameState.score = static_cast<uint16_t>(gameState.score + points);
   gameState.bonusTimer = 0.0f;
-  // The pitch climbs 300 Hz with each catch of the chain.
-  platform::sound::PlaySampleAt(audio::getSample, 0, (gameState.catchChain + 29) * 300, platform::sound::kKeepVolume,
-                                platform::sound::kKeepPan, platform::sound::kKeepLoop);
+  audio::PlayCatch(gameState.catchChain);
 }
 
 void GameWorld::RemoveDeadGifts() {

@@ -4,7 +4,6 @@
 #include "audio/Audio.h"
 #include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
-#include "platform/sound/AudioLibrary.h"
 
 namespace gfx {
 
@@ -41,7 +40,7 @@ void GUIButton::UpdateHover(uint16_t x, uint16_t y) {
   }
   if (hovered == 0) {
     hovered = 1;
-    platform::sound::PlaySample(audio::buttonSample);
+    audio::PlayButtonHover();
   }
 }
 

@@ -50,13 +50,13 @@ CallRecord& Record() { return Lib().record; }
 
 uint32_t LibraryVersion() {
   const uint32_t version = Lib().version;
-  Record().Add("LibraryVersion", {{"version", Json(version)}});
+  Record().Add("LibraryVersion", {{"version", version}});
   return version;
 }
 
 bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
-  Record().Add("OpenOutput", {{"device", Json(device)}, {"rate", Json(rate)}, {"flags", Json(flags)},
-                              {"window", Json(window)}});
+  Record().Add("OpenOutput", {{"device", device}, {"rate", rate}, {"flags", flags},
+                              {"window", window}});
   Library& lib = Lib();
   if (lib.outputOpen) return false;
   lib.outputOpen = CurrentBackend().OpenAudio([](float* out, uint32_t frames) { Lib().mixer.Render(out, frames); });
@@ -75,8 +75,8 @@ Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags
     MixerAccess mixer;
     handle = mixer->AddSample(std::move(*data), maxPlaybacks, flags);
   }
-  Record().Add("LoadSample", {{"path", Json(path)}, {"maxPlaybacks", Json(maxPlaybacks)}, {"flags", Json(flags)},
-                              {"handle", Json(handle)}});
+  Record().Add("LoadSample", {{"path", path}, {"maxPlaybacks", maxPlaybacks}, {"flags", flags},
+                              {"handle", handle}});
   return handle;
 }
 
@@ -87,64 +87,64 @@ Handle LoadMusic(const std::string& path, uint32_t flags) {
     MixerAccess mixer;
     handle = mixer->AddMusic(std::move(module), flags);
   }
-  Record().Add("LoadMusic", {{"path", Json(path)}, {"flags", Json(flags)}, {"handle", Json(handle)}});
+  Record().Add("LoadMusic", {{"path", path}, {"flags", flags}, {"handle", handle}});
   return handle;
 }
 
 bool PlayMusic(Handle music, uint32_t position, uint32_t flags, bool reset) {
-  Record().Add("PlayMusic", {{"music", Json(music)}, {"position", Json(position)}, {"flags", Json(flags)},
-                             {"reset", Json(reset)}});
+  Record().Add("PlayMusic", {{"music", music}, {"position", position}, {"flags", flags},
+                             {"reset", reset}});
   MixerAccess mixer;
   return mixer->PlayMusic(music, position, flags, reset);
 }
 
 Handle PlaySample(Handle sample) {
-  Record().Add("PlaySample", {{"sample", Json(sample)}});
+  Record().Add("PlaySample", {{"sample", sample}});
   MixerAccess mixer;
   return mixer->Play(sample, PlayRequest{});
 }
 
 Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume, int32_t pan, int32_t loop) {
-  Record().Add("PlaySampleAt", {{"sample", Json(sample)}, {"start", Json(start)}, {"rate", Json(rate)},
-                                {"volume", Json(volume)}, {"pan", Json(pan)}, {"loop", Json(loop)}});
+  Record().Add("PlaySampleAt", {{"sample", sample}, {"start", start}, {"rate", rate},
+                                {"volume", volume}, {"pan", pan}, {"loop", loop}});
   MixerAccess mixer;
   return mixer->Play(sample, PlayRequest{start, rate, volume, pan, loop});
 }
 
 bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream) {
-  Record().Add("SetGlobalVolumes", {{"music", Json(music)}, {"sample", Json(sample)}, {"stream", Json(stream)}});
+  Record().Add("SetGlobalVolumes", {{"music", music}, {"sample", sample}, {"stream", stream}});
   MixerAccess mixer;
   mixer->SetGlobalVolumes(music, sample);
   return true;
 }
 
 bool PauseChannel(Handle channel) {
-  Record().Add("PauseChannel", {{"channel", Json(channel)}});
+  Record().Add("PauseChannel", {{"channel", channel}});
   MixerAccess mixer;
   return mixer->Pause(channel);
 }
 
 bool ResumeChannel(Handle channel) {
-  Record().Add("ResumeChannel", {{"channel", Json(channel)}});
+  Record().Add("ResumeChannel", {{"channel", channel}});
   MixerAccess mixer;
   return mixer->Resume(channel);
 }
 
 bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds) {
-  Record().Add("SlideChannel", {{"channel", Json(channel)}, {"rate", Json(rate)}, {"volume", Json(volume)},
-                                {"pan", Json(pan)}, {"ms", Json(milliseconds)}});
+  Record().Add("SlideChannel", {{"channel", channel}, {"rate", rate}, {"volume", volume},
+                                {"pan", pan}, {"ms", milliseconds}});
   MixerAccess mixer;
   return mixer->Slide(channel, volume, milliseconds);
 }
 
 bool FreeSample(Handle sample) {
-  Record().Add("FreeSample", {{"sample", Json(sample)}});
+  Record().Add("FreeSample", {{"sample", sample}});
   MixerAccess mixer;
   return mixer->RemoveSample(sample);
 }
 
 bool FreeMusic(Handle music) {
-  Record().Add("FreeMusic", {{"music", Json(music)}});
+  Record().Add("FreeMusic", {{"music", music}});
   MixerAccess mixer;
   return mixer->RemoveMusic(music);
 }

@@ -27,17 +27,28 @@ std::string Json(const std::string& text) {
   return out + "\"";
 }
 
-bool CallRecord::HoldsHandle(const std::string& key) {
+std::string CallArg::Encoded() const {
+  switch (kind_) {
+    case Kind::Bool: return Json(unsigned_ != 0);
+    case Kind::Signed: return Json(signed_);
+    case Kind::Unsigned: return Json(unsigned_);
+    case Kind::Text: break;
+  }
+  return Json(std::string(text_));
+}
+
+bool CallRecord::HoldsHandle(std::string_view key) {
   return key == "sample" || key == "music" || key == "channel" || key == "handle";
 }
 
-void CallRecord::Add(const std::string& call, Args args) {
+void CallRecord::Add(const char* call, std::initializer_list<CallArg> args) {
   if (!on_) return;
   RecordedCall recorded{call, {}};
   bool named = false;
-  for (auto& arg : args) {
-    const auto name = HoldsHandle(arg.first) ? names_.find(arg.second) : names_.end();
-    recorded.args.push_back(std::move(arg));
+  for (const CallArg& arg : args) {
+    std::string value = arg.Encoded();
+    const auto name = HoldsHandle(arg.Key()) ? names_.find(value) : names_.end();
+    recorded.args.emplace_back(arg.Key(), std::move(value));
     if (!named && name != names_.end()) {
       recorded.args.emplace_back("name", name->second);
       named = true;
