@@ -1,6 +1,6 @@
-#include "Version.h"
 #include "app/GameApp.h"
 #include "cli/CommandLine.h"
+#include "config/BuildConfig.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
 namespace {
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     };
   };
   const cli::Program program{
-      "velmora", velmora::kVersion, "", kAbout, kDetails,
+      "velmora", config::kVersion, "", kAbout, kDetails,
       {{"--fullscreen", "", "start full screen this time; the saved choice stays",
         wish(app::DisplayWish::FullScreen)},
        {"--windowed", "", "start in a window this time; the saved choice stays", wish(app::DisplayWish::Windowed)}}};

@@ -13,8 +13,8 @@
 
 #include "ScriptedGame.h"
 #include "StateDump.h"
-#include "Version.h"
 #include "cli/CommandLine.h"
+#include "config/BuildConfig.h"
 #include "game/GameWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
@@ -58,7 +58,7 @@ cli::Program Describe(Options& options) {
     };
   };
   return {"velmora-script",
-          velmora::kVersion,
+          config::kVersion,
           "SCRIPT",
           "Plays the real game on a headless backend, in the working folder, from SCRIPT: one command\n"
           "a line (frames N, dt SECONDS, mouse X Y, press, release, key NAME down|up, focus on|off,\n"
