@@ -2,6 +2,7 @@
 #include "audio/Audio.h"
 #include "config/BuildConfig.h"
 #include "game/GameState.h"
+#include "game/PlayRules.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
 
@@ -55,47 +56,11 @@ platform::Status GameApp::AdvanceFrame() {
     return platform::kOk;
   }
 
-  if (state.paused == 0) {
-    if (game::LevelTargetReached(state) && state.levelIntro == 0) {
-      state.level = static_cast<uint8_t>(state.level + 1);
-      state.levelIntro = 1;
-      world.SetFallInterval(game::LevelFallInterval(state.level));
-      state.giftTarget = game::LevelTarget(state.level, state.giftTarget);
-      state.introTimer = 0.0f;
-      if (state.level == 10) state.introDuration *= 2.0f;
-    }
-    if (state.levelIntro == 1) {
-      state.introTimer += elapsedTime;
-      if (state.introTimer > state.introDuration) {
-        state.introTimer = 0.0f;
-        state.levelIntro = 0;
-      }
-    }
-    if (input.moveLeft && !input.moveRight) world.JumpLeft();
-    if (input.moveRight && !input.moveLeft) world.JumpRight();
-    world.Update(elapsedTime);
-  }
-
-  if (!state.bonusText.empty()) {
-    state.bonusTimer += elapsedTime;
-    if (state.bonusTimer > state.bonusDuration) {
-      state.bonusTimer = 0.0f;
-      state.bonusText.clear();
-    }
-  }
-
+  if (state.paused == 0) game::AdvancePlay(state, world, {input.moveLeft != 0, input.moveRight != 0}, elapsedTime);
+  game::AdvanceBonusText(state, elapsedTime);
   UpdateButton(pauseButton, mouseX, mouseY, elapsedTime);
-
-  if (input.pausePressed) {
-    pauseKeyDelay -= elapsedTime;
-    if (pauseKeyDelay <= 0.0f) {
-      pauseKeyDelay = 0.5f;
-      state.paused = state.paused == 0 ? 1 : 0;
-      audio::PlayPauseToggle(musicChannel, state.paused == 1);
-    }
-  } else {
-    pauseKeyDelay = 0.0f;
-  }
+  if (game::AdvancePauseKey(state, input.pausePressed != 0, elapsedTime, pauseKeyDelay))
+    audio::PlayPauseToggle(musicChannel, state.paused == 1);
 
   UpdateButton(optionsButton, mouseX, mouseY, elapsedTime);
   return platform::kOk;

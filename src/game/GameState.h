@@ -30,12 +30,4 @@ struct GameState {
 extern GameState gameState;
 void ResetGameState();
 
-// The gift target of a level (cumulative over the run); levels outside 1 to 10 return `current`.
-uint16_t LevelTarget(uint8_t level, uint16_t current);
-// Whether the current level is over: levels 1 to 9 end once the count has reached or passed
-// their target (two smiles can arrive in one frame and step over it); level 10 never ends.
-bool LevelTargetReached(const GameState& state);
-// The fall interval a level asks for: 1.4 − 0.1 × level in single precision.
-float LevelFallInterval(uint8_t level);
-
 }  // namespace game

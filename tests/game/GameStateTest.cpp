@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldFixture.h"
+#include "game/LevelTable.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/os/System.h"
 
@@ -19,13 +20,13 @@ TEST(LevelTableTest, TargetsAndFallIntervalsOfAllTenLevels) {
                       {6, 360, 0.8f}, {7, 480, 0.7f}, {8, 600, 0.6f}, {9, 777, 0.5f}, {10, 0, 0.5f}};
   game::GameWorld world(1);
   for (const Row& r : rows) {
-    EXPECT_EQ(game::LevelTarget(r.level, 4321), r.target) << "level " << int{r.level};
-    world.SetFallInterval(game::LevelFallInterval(r.level));
+    EXPECT_EQ(game::LevelTable::Target(r.level, 4321), r.target) << "level " << int{r.level};
+    world.SetFallInterval(game::LevelTable::FallInterval(r.level));
     EXPECT_NEAR(world.fallInterval, r.kept, 1e-6f) << "level " << int{r.level};
   }
-  EXPECT_LT(game::LevelFallInterval(10), 0.4f) << "level 10 asks for just under 0.4 s";
-  EXPECT_EQ(world.fallInterval, game::LevelFallInterval(9));
-  for (const uint8_t outside : {0, 11, 255}) EXPECT_EQ(game::LevelTarget(outside, 4321), 4321);
+  EXPECT_LT(game::LevelTable::FallInterval(10), 0.4f) << "level 10 asks for just under 0.4 s";
+  EXPECT_EQ(world.fallInterval, game::LevelTable::FallInterval(9));
+  for (const uint8_t outside : {0, 11, 255}) EXPECT_EQ(game::LevelTable::Target(outside, 4321), 4321);
 }
 
 TEST(GameStateTest, ANewWorldResetsStateAndRecordButNotTheChain) {
