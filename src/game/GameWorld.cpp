@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "audio/Audio.h"
+#include "game/Field.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
@@ -14,11 +15,6 @@
 namespace game {
 
 namespace {
-
-constexpr int32_t kLaneWidth = 64;
-constexpr int32_t kRowHeight = 64;
-constexpr int32_t kRabbitTop = 384;
-constexpr uint8_t kLastLane = 9;
 
 std::optional<uint32_t> overrideSeed;
 
@@ -65,121 +61,6 @@ const char* ChainSuffix(uint8_t chain) {
 }  // namespace
 
 void OverrideWorldSeed(uint32_t seed) { overrideSeed = seed; }
-
-// --- Rabbit -----------------------------------------------------------------------------------
-
-void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
-  const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
-  if (node && !sprite) std::cerr << "velmora: data/properties.xml has no element DSprite \"Rabbit\" under Rabbit\n";
-  gfx::DAnimation::Load(sprite, dev);
-  SetPosition(lane * kLaneWidth, kRabbitTop);
-}
-
-void Rabbit::JumpLeft() {
-  if (standing != 1 || lane == 0) return;
-  standing = 0;
-  direction = 0;
-  Start();
-  hopTimer = 0.0f;
-  audio::PlayJump();
-}
-
-void Rabbit::JumpRight() {
-  if (standing != 1 || lane == kLastLane) return;
-  standing = 0;
-  direction = 1;
-  Start();
-  hopTimer = 0.0f;
-  audio::PlayJump();
-}
-
-void Rabbit::Update(float dt) {
-  Advance(dt);
-  if (standing == 1) return;
-  hopTimer += dt;
-  const int32_t step = 2 * static_cast<int32_t>(direction) - 1;
-  if (hopTimer <= hopDuration) {
-    hopOffset = static_cast<int32_t>(hopTimer / hopDuration * 64.0f) * step;
-  } else {
-    lane = static_cast<uint8_t>(lane + step);
-    hopOffset = 0;
-    standing = 1;
-  }
-  SetPosition(lane * kLaneWidth + hopOffset, kRabbitTop);
-}
-
-// --- Gift -------------------------------------------------------------------------------------
-
-void Gift::Load(uint8_t giftLane, float duration, const props::PropertyNode* node, platform::Device* dev) {
-  gfx::DAnimation::Load(node, dev);
-  lane = giftLane;
-  row = -1;
-  rowDuration = duration;
-}
-
-void Gift::Fall(float dt) {
-  Advance(dt);
-  rowTimer += dt;
-  rowOffset = static_cast<uint16_t>(static_cast<int32_t>(rowTimer / rowDuration * 64.0f));
-  if (rowTimer > rowDuration) {
-    rowTimer -= rowDuration;
-    rowOffset = static_cast<uint16_t>(rowOffset - 64);
-    row += 1;
-  }
-  // Unsigned arithmetic: a gift left falling for ages wraps instead of overflowing.
-  SetPosition(lane * kLaneWidth, static_cast<int32_t>(static_cast<uint32_t>(row) * kRowHeight + rowOffset));
-}
-
-void Gift::Catch() {
-  if (caught == 0) caught = 1;
-}
-
-void Gift::Release() {
-  if (!Loaded()) return;
-  gfx::DAnimation::Release();
-  lane = 0;
-  row = 0;
-  rowOffset = 0;
-  rowTimer = 0.0f;
-  rowDuration = 1.0f;
-}
-
-void Gift::Die() {
-  gfx::DAnimation::Release();
-  alpha = 0;
-}
-
-uint16_t Gift::Y() const {
-  if (row < 0) return 0;
-  return static_cast<uint16_t>(static_cast<uint32_t>(row) * kRowHeight + rowOffset);
-}
-
-// --- Smile ------------------------------------------------------------------------------------
-
-void Smile::Load(const props::PropertyNode* node, platform::Device* dev) { gfx::DSprite::Load(node, dev); }
-
-void Smile::SetStart(uint16_t x, uint16_t y) {
-  startX = x;
-  startY = y;
-}
-
-void Smile::Update(float dt) {
-  flightTimer += dt;
-  if (flightTimer > flightDuration) flightTimer = flightDuration;
-  const float p = flightTimer / flightDuration;
-  const float p2 = p * p;
-  // Squared progress: the smile speeds up on its way to the counter.
-  const int32_t x = startX + static_cast<int32_t>(static_cast<float>(endX - startX) * p2);
-  const int32_t y = startY + static_cast<int32_t>(static_cast<float>(endY - startY) * p2);
-  SetPosition(x, y);
-  uint16_t a = static_cast<uint16_t>(55 + static_cast<int32_t>(255.0f * (1.0f - p2)));
-  if (a == 55) a = 0;
-  SetAlpha(a > 255 ? 255 : static_cast<uint8_t>(a));
-}
-
-void Smile::Release() { gfx::DSprite::Release(); }
-
-// --- GameWorld --------------------------------------------------------------------------------
 
 GameWorld::GameWorld() : GameWorld(TakeSeed()) {}
 

@@ -1,0 +1,50 @@
+#include "game/Rabbit.h"
+
+#include <iostream>
+
+#include "audio/Audio.h"
+#include "game/Field.h"
+
+namespace game {
+
+void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
+  const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
+  if (node && !sprite) std::cerr << "velmora: data/properties.xml has no element DSprite \"Rabbit\" under Rabbit\n";
+  gfx::DAnimation::Load(sprite, dev);
+  SetPosition(lane * kLaneWidth, kRabbitTop);
+}
+
+void Rabbit::JumpLeft() {
+  if (standing != 1 || lane == 0) return;
+  standing = 0;
+  direction = 0;
+  Start();
+  hopTimer = 0.0f;
+  audio::PlayJump();
+}
+
+void Rabbit::JumpRight() {
+  if (standing != 1 || lane == kLastLane) return;
+  standing = 0;
+  direction = 1;
+  Start();
+  hopTimer = 0.0f;
+  audio::PlayJump();
+}
+
+void Rabbit::Update(float dt) {
+  Advance(dt);
+  if (standing == 1) return;
+  hopTimer += dt;
+  const int32_t step = 2 * static_cast<int32_t>(direction) - 1;
+  if (hopTimer <= hopDuration) {
+    hopOffset = static_cast<int32_t>(hopTimer / hopDuration * 64.0f) * step;
+  } else {
+    lane = static_cast<uint8_t>(lane + step);
+    hopOffset = 0;
+    standing = 1;
+  }
+  SetPosition(lane * kLaneWidth + hopOffset, kRabbitTop);
+}
+
+}  // namespace game
