@@ -65,8 +65,9 @@ class Backend {
   // does not have the keyboard focus.
   virtual bool ReadKeyboard(WindowId window, uint8_t keys[256]) = 0;
 
-  // Time: seconds since start (monotonic, for the frame timer), milliseconds since start, and
-  // today's date in UTC.
+  // Time: seconds since start (monotonic, for the frame timer), the system's tick count in
+  // milliseconds (since it started, wrapping at 32 bits; it differs from one start of the game
+  // to the next), and today's date in UTC.
   virtual double Seconds() = 0;
   virtual uint32_t TickCount() = 0;
   virtual Date UtcDate() = 0;

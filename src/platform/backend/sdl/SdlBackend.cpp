@@ -2,6 +2,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -303,6 +304,12 @@ double SdlBackend::Seconds() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-uint32_t SdlBackend::TickCount() { return SDL_GetTicks(); }
+uint32_t SdlBackend::TickCount() {
+  // The system's clock, not SDL's: SDL counts from its own start, a few milliseconds before the
+  // game asks, so every start would read about the same tick count.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
 
 }  // namespace platform
