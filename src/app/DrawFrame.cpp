@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,9 @@ constexpr uint32_t kFadingHudRgb = 0x00EBF5FF;
 constexpr uint32_t kLabelColor = 0xFFE6E6F0;
 constexpr uint32_t kCreditsHeadingColor = 0xFFCDE1FF;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr int32_t kLineStep = 14;  // from one line of the small texts to the next
+constexpr int32_t kFieldWidth = 640;
+constexpr int32_t kBonusCentreX = 554;
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -30,9 +34,26 @@ int32_t TextWidth(const platform::TextFont& font, const std::string& text) {
   return size.cx;
 }
 
-void PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color, const std::string& text) {
-  int32_t x = centreX - TextWidth(font, text) / 2;
+// A dark copy one pixel right and down keeps light text readable over bright gifts; it fades
+// with the text.
+uint32_t ShadowColor(uint32_t color) { return ((color >> 24) * 3 / 4) << 24; }
+
+void Print(platform::TextFont& font, int32_t x, int32_t y, uint32_t color, const std::string& text) {
+  font.PrintText(static_cast<float>(x + 1), static_cast<float>(y + 1), ShadowColor(color), text);
   font.PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
+}
+
+// Returns the y just below the text.
+int32_t PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color, const std::string& text) {
+  platform::TextSize size;
+  font.MeasureText(text, &size);
+  Print(font, centreX - size.cx / 2, y, color, text);
+  return y + size.cy;
+}
+
+// Centred on its place while it fits, else moved left just enough to end inside the field.
+int32_t BonusTextX(int32_t width) {
+  return std::max(0, std::min(kBonusCentreX - width / 2, kFieldWidth - width));
 }
 
 // The low 8 bits of the whole part of fraction × 255, as the fades take it.
@@ -54,40 +75,50 @@ platform::Status GameApp::DrawFrame() {
     startButton.Draw();
     int days = game::DaysLeftInYear(platform::CurrentUtcDate());
     PrintCentred(*largeFont, 322, 207, kHudColor, Format("%.2d", days));
-    smallFont->PrintText(10, 460, kLabelColor, "Tovik Gift");
+    Print(*smallFont, 10, 460, kLabelColor, "Tovik Gift");
     const std::string version = std::string("v") + config::kVersion;
-    smallFont->PrintText(static_cast<float>(630 - TextWidth(*smallFont, version)), 460, kLabelColor, version);
+    Print(*smallFont, 630 - TextWidth(*smallFont, version), 460, kLabelColor, version);
   } else {
     world.Draw();
     pauseButton.Draw();
     optionsButton.Draw();
-    smallFont->PrintText(323, 456, kHudColor, Format("%.2d", state.level));
-    smallFont->PrintText(400, 456, kHudColor, Format("%.3d/%.3d", state.giftsCaught, state.giftTarget));
-    smallFont->PrintText(529, 456, kHudColor, Format("%.6d", state.score));
+    Print(*smallFont, 323, 456, kHudColor, Format("%.2d", state.level));
+    Print(*smallFont, 400, 456, kHudColor, Format("%.3d/%.3d", state.giftsCaught, state.giftTarget));
+    Print(*smallFont, 529, 456, kHudColor, Format("%.6d", state.score));
 
+    int32_t belowIntro = 0;
     if (state.levelIntro == 1) {
       float p = state.introTimer / state.introDuration;
       uint32_t color = FadeColor(1.0f - p * p * p);
       if (state.level < 10) {
-        PrintCentred(*smallFont, 320, 235, color, Format("Level %i: catch %i gifts", state.level, state.giftTarget));
+        belowIntro = PrintCentred(*smallFont, 320, 235, color,
+                                  Format("Level %i: catch %i gifts", state.level, state.giftTarget));
       } else {
         PrintCentred(*smallFont, 320, 228, color, "Congratulations! You made rabbit happy!");
-        PrintCentred(*smallFont, 320, 242, color, Format("Secret codeword: %s", state.codeword.c_str()));
+        belowIntro = PrintCentred(*smallFont, 320, 242, color, Format("Secret codeword: %s", state.codeword.c_str()));
       }
     }
     if (!state.bonusText.empty()) {
       uint32_t color = FadeColor(1.0f - state.bonusTimer / state.bonusDuration);
-      PrintCentred(*smallFont, 554, 430, color, Format("%s", state.bonusText.c_str()));
+      const std::string text = Format("%s", state.bonusText.c_str());
+      Print(*smallFont, BonusTextX(TextWidth(*smallFont, text)), 430, color, text);
     }
     if (state.paused == 1) {
-      smallFont->PrintText(272, 228, kWhite, "Game paused");
-      smallFont->PrintText(256, 242, kWhite, "Press 'P' to resume");
+      // Below the intro's lines while it shows, so that neither covers the other.
+      const int32_t y = std::max(228, belowIntro);
+      Print(*smallFont, 272, y, kWhite, "Game paused");
+      Print(*smallFont, 256, y + kLineStep, kWhite, "Press 'P' to resume");
     }
   }
 
   if (input.showCredits) {
-    smallFont->PrintText(8, 354, kCreditsHeadingColor, "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
-    smallFont->PrintText(120, 370, kWhite, std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
+    Print(*smallFont, 8, 354, kCreditsHeadingColor, "  Creators of Velmora: 
+     Programming: 
+     Graphics: 
+  ");
+    Print(*smallFont, 120, 370, kWhite, std::string("    ") + config::kProgrammer + " 
+    " + config::kArtist + " 
+  ");
   }
 
   device->EndScene();

@@ -206,6 +206,9 @@ platform::Rect TextScratch::Print(platform::TextFont& font, int32_t x, int32_t y
                                   const std::string& text) {
   platform::TextSize size;
   font.MeasureText(text, &size);
+  // Every text of the game lies on a black copy of itself one pixel right and down, at three
+  // quarters of its alpha.
+  font.PrintText(static_cast<float>(x + 1), static_cast<float>(y + 1), ((color >> 24) * 3 / 4) << 24, text);
   font.PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
   return {x, y, x + size.cx, y + size.cy};
 }

@@ -100,7 +100,7 @@ class TextScratch {
   platform::TextFont& Small() { return small_; }
   platform::TextFont& Large() { return large_; }
   int32_t Width(platform::TextFont& font, const std::string& text) const;
-  // Prints and returns the text's box.
+  // Prints as the game does, shadow and all, and returns the text's box.
   platform::Rect Print(platform::TextFont& font, int32_t x, int32_t y, uint32_t color, const std::string& text);
   platform::Rect PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color,
                               const std::string& text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/AppFixture.h"
@@ -87,6 +88,57 @@ TEST_F(DrawFrameTest, ThePlayScreenNumbersTheIntroAndTheBonus) {
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(bonus)));
 }
 
+// Centred on x 554 while it fits, else moved left just enough to end inside the field.
+TEST_F(DrawFrameTest, ABonusTooLongToCentreOn554EndsAtTheFieldsEdge) {
+  backend.SetFrameTime(0.25);
+  Start();
+  BeginPlay();
+  for (const std::string text : {"+70 (UNIMAGINABLY!!!!!!!!)", "+75 (!!!!!!!!!!!!!!!!!!!!!!!)", "+1275 (It's IMPOSSIBLE...)"}) {
+    SCOPED_TRACE(text);
+    gameState.bonusText = text;
+    gameState.bonusTimer = 0.0f;
+    Frames(1);
+    TextScratch expected(*game->device);
+    const int32_t width = expected.Width(expected.Small(), text);
+    ASSERT_GT(554 + width - width / 2, 640) << "a text that would run off the field when centred";
+    const Rect bonus = expected.Print(expected.Small(), 640 - width, 430, 212u << 24 | 0xEBF5FF, text);
+    EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(bonus)));
+  }
+}
+
+// Light text over a bright gift: a dark copy one pixel right and down sets it off.
+TEST_F(DrawFrameTest, TextsCastADarkShadowOnePixelRightAndDown) {
+  Start();
+  BeginPlay();
+  auto gift = std::make_unique<game::Gift>();
+  gift->Load(8, 1.0f, game->world.levelNode->FindChild("Gift", "gift1"), game->device);
+  gift->SetPosition(8 * 64, 420);
+  game->world.gifts.push_front(std::move(gift));
+  gameState.paused = 1;  // the gift stays put under the bonus text
+  gameState.bonusText = "+20 (Good)";
+  gameState.bonusTimer = 0.0f;
+  Frames(1);
+
+  const uint32_t giftColour = 0xC04040;
+  const auto rgb = [&](int32_t x, int32_t y) { return Shown().Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) & 0xFFFFFF; };
+  int dark = 0, lit = 0;
+  for (int32_t y = 421; y < 460; ++y) {
+    for (int32_t x = 513; x < 576; ++x) {
+      const uint32_t c = rgb(x, y);
+      if (c == giftColour) continue;
+      const bool darker = (c >> 16) < 0xC0 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40;
+      if (!darker) {
+        ++lit;
+        continue;
+      }
+      ++dark;
+      EXPECT_NE(rgb(x - 1, y - 1), giftColour) << "a shadow pixel at (" << x << ", " << y << ") with no text above left of it";
+    }
+  }
+  EXPECT_GT(lit, 20) << "the text shows";
+  EXPECT_GT(dark, 20) << "and so does its shadow";
+}
+
 TEST_F(DrawFrameTest, TheWinShowsTheCongratulationAndTheCodeword) {
   Start();
   BeginPlay();
@@ -106,7 +158,12 @@ TEST_F(DrawFrameTest, TheWinShowsTheCongratulationAndTheCodeword) {
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(gifts)));
 }
 
-TEST_F(DrawFrameTest, WhilePausedTheIntroKeepsItsAlphaUnderThePauseTexts) {
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// While an intro shows, the pause texts begin where the intro's last line ends.
+TEST_F(DrawFrameTest, WhilePausedTheIntroKeepsItsAlphaAndThePauseTextsStandBelowIt) {
   backend.SetFrameTime(0.125);
   Start();
   BeginPlay();
@@ -120,10 +177,33 @@ TEST_F(DrawFrameTest, WhilePausedTheIntroKeepsItsAlphaUnderThePauseTexts) {
   TextScratch expected(*game->device);
   const uint32_t colour = IntroColour();
   EXPECT_LT(colour >> 24, 255u);
-  Rect area = expected.PrintCentred(expected.Small(), 320, 235, colour, "Level 1: catch 25 gifts");
-  area = Union(area, expected.Print(expected.Small(), 272, 228, kWhite, "Game paused"));
-  area = Union(area, expected.Print(expected.Small(), 256, 242, kWhite, "Press 'P' to resume"));
-  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(area)));
+  const Rect intro = expected.PrintCentred(expected.Small(), 320, 235, colour, "Level 1: catch 25 gifts");
+  const Rect pause = Union(expected.Print(expected.Small(), 272, intro.bottom, kWhite, "Game paused"),
+                           expected.Print(expected.Small(), 256, intro.bottom + 14, kWhite, "Press 'P' to resume"));
+  EXPECT_FALSE(Overlap(intro, pause));
+  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(intro, pause))));
+
+}
+
+TEST_F(DrawFrameTest, PausedDuringTheWinThePauseTextsStandBelowTheCodeword) {
+  Start();
+  BeginPlay();
+  gameState.level = 9;
+  gameState.levelIntro = 0;
+  gameState.giftTarget = gameState.giftsCaught = 777;
+  Frames(1);
+  ASSERT_EQ(gameState.level, 10);
+  gameState.paused = 1;
+  Frames(1);
+
+  TextScratch expected(*game->device);
+  const uint32_t colour = IntroColour();
+  Rect win = expected.PrintCentred(expected.Small(), 320, 228, colour, "Congratulations! You made rabbit happy!");
+  win = Union(win, expected.PrintCentred(expected.Small(), 320, 242, colour, "Secret codeword: " + gameState.codeword));
+  const Rect pause = Union(expected.Print(expected.Small(), 272, win.bottom, kWhite, "Game paused"),
+                           expected.Print(expected.Small(), 256, win.bottom + 14, kWhite, "Press 'P' to resume"));
+  EXPECT_FALSE(Overlap(win, pause));
+  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(win, pause))));
 }
 
 TEST_F(DrawFrameTest, ThePauseTexts) {
