@@ -112,13 +112,8 @@ platform::Status GameApp::DrawFrame() {
   }
 
   if (input.showCredits) {
-    Print(*smallFont, 8, 354, kCreditsHeadingColor, "  Creators of Velmora: 
-     Programming: 
-     Graphics: 
-  ");
-    Print(*smallFont, 120, 370, kWhite, std::string("    ") + config::kProgrammer + " 
-    " + config::kArtist + " 
-  ");
+    Print(*smallFont, 8, 354, kCreditsHeadingColor, "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
+    Print(*smallFont, 120, 370, kWhite, std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
   }
 
   device->EndScene();
