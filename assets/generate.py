@@ -4,7 +4,8 @@
     python3 assets/generate.py            (what `make assets` runs)
 
 Pictures: each SVG in assets/art is rendered by rsvg-convert, then cut into the tiles and
-frame sheets the game loads. Sounds: synthesized by synth_sounds.py and encoded by oggenc.
+frame sheets the game loads; the icon is also rendered at the desktop's icon sizes into
+packaging/icons. Sounds: synthesized by synth_sounds.py and encoded by oggenc.
 Music: written by compose_mod.py. Same tool versions give byte-identical files: no random
 seeds from the clock, no timestamps, a fixed Ogg serial number, and PNGs written by our own
 encoder without metadata.
@@ -29,6 +30,8 @@ ART = os.path.join(HERE, "art")
 IMAGES = os.path.join(ROOT, "data", "images")
 SOUNDS = os.path.join(ROOT, "data", "sounds")
 MUSIC = os.path.join(ROOT, "data", "music")
+ICONS = os.path.join(ROOT, "packaging", "icons")
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
 # The six parts of a 640x480 screen picture: a 3x2 grid whose columns are 256, 256 and 128
 # wide and whose rows are 256 and 224 high, part1 top left to part6 bottom right.
@@ -43,13 +46,15 @@ def need(tool):
         sys.exit("generate.py: '%s' is missing (run: bash scripts/setup.sh)" % tool)
 
 
-def render(svg_name, scratch):
-    """rsvg-convert of one art file (cross-file references inlined) into a decoded picture."""
+def render(svg_name, scratch, size=None):
+    """rsvg-convert of one art file (cross-file references inlined) into a decoded picture,
+    at its own size or scaled to a square of `size` pixels."""
     flat = os.path.join(scratch, svg_name)
     with open(flat, "w", encoding="utf-8") as f:
         f.write(svgflat.flatten(os.path.join(ART, svg_name)))
     png = flat[:-4] + ".png"
-    subprocess.run(["rsvg-convert", "-f", "png", "-o", png, flat], check=True)
+    scale = ["-w", str(size), "-h", str(size)] if size else []
+    subprocess.run(["rsvg-convert", "-f", "png", *scale, "-o", png, flat], check=True)
     return pngio.read(png)
 
 
@@ -85,6 +90,15 @@ def make_images(scratch):
     print("  data/images/velmora.svg")
 
 
+def make_icons(scratch):
+    """The desktop's icon theme: the icon at each size a desktop asks for."""
+    print("icons:")
+    for size in ICON_SIZES:
+        folder = os.path.join(ICONS, "%dx%d" % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        save(render("velmora.svg", scratch, size), folder, "velmora.png")
+
+
 def make_sounds(scratch):
     print("sounds:")
     for name, rate, samples in synth_sounds.all_sounds():
@@ -110,6 +124,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="velmora-assets-") as scratch:
         make_images(scratch)
+        make_icons(scratch)
         make_sounds(scratch)
     make_music()
 
