@@ -1,11 +1,12 @@
 # make run   — install what is missing, build, start the game
 # make test  — install what is missing, build, run every test suite
 # make asan  — the same suites in an AddressSanitizer + UndefinedBehaviorSanitizer build
-# make assets — regenerate data/ from assets/ (needs python3, rsvg-convert, oggenc)
+# make assets — regenerate data/ and the icons from assets/ (needs python3, rsvg-convert, oggenc)
+# make package — the Debian package, $(BUILD)/velmora_VERSION_ARCH.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test asan setup build assets bench fuzz clean
+.PHONY: run test asan setup build assets package bench fuzz clean
 
 run: build
 	./$(BUILD)/velmora
@@ -27,6 +28,9 @@ build: setup
 
 assets: setup
 	python3 assets/generate.py
+
+package: setup
+	bash scripts/package.sh $(BUILD)
 
 bench: build
 	bash bench/run.sh $(BUILD)

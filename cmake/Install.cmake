@@ -1,22 +1,37 @@
-# Installation under a prefix (cmake --install BUILD --prefix PREFIX):
-#   bin/velmora                       the launcher, which runs the game from the player's folder
-#   libexec/velmora/velmora           the game itself (and velmora-script, the scripted runner)
-#   share/velmora/data/               properties.xml, images/, sounds/, music/ (never player.dat)
-#   share/applications/velmora.desktop, share/icons/hicolor/.../velmora.{png,svg}
+# Installation under a prefix (cmake --install BUILD --prefix PREFIX). VELMORA_LAYOUT chooses the
+# folders:
+#                       prefix (the default)   debian (what the Debian package uses)
+#   the launcher        bin/velmora            games/velmora
+#   the game and        libexec/velmora/       lib/games/velmora/
+#     velmora-script
+#   the game's data     share/velmora/data/    share/games/velmora/
+# The data is whatever data/ holds but the player's record; the desktop entry, the AppStream
+# metadata, the icons and the manual page go where the desktop looks for them.
 include(GNUInstallDirs)
 
-set(VELMORA_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/velmora)
-set(VELMORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/velmora/data)
+set(VELMORA_LAYOUT prefix CACHE STRING "Install layout: prefix or debian")
+set_property(CACHE VELMORA_LAYOUT PROPERTY STRINGS prefix debian)
+if(VELMORA_LAYOUT STREQUAL "debian")
+  set(VELMORA_INSTALL_BINDIR games)
+  set(VELMORA_INSTALL_LIBEXECDIR lib/games/velmora)
+  set(VELMORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/games/velmora)
+elseif(VELMORA_LAYOUT STREQUAL "prefix")
+  set(VELMORA_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+  set(VELMORA_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR}/velmora)
+  set(VELMORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/velmora/data)
+else()
+  message(FATAL_ERROR "VELMORA_LAYOUT is prefix or debian, not ${VELMORA_LAYOUT}")
+endif()
 
-# Where the launcher finds the program and the data: relative to bin/ when the folders are
-# relative to the prefix (so the installed tree may move), as given when they are absolute.
+# Where the launcher finds the program and the data: relative to its own folder when the folders
+# are relative to the prefix (so the installed tree may move), as given when they are absolute.
 function(velmora_launcher_path out dir)
   if(IS_ABSOLUTE "${dir}")
     set(path "${dir}")
-  elseif(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  elseif(IS_ABSOLUTE "${VELMORA_INSTALL_BINDIR}")
     set(path "${CMAKE_INSTALL_PREFIX}/${dir}")
   else()
-    file(RELATIVE_PATH path "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${dir}")
+    file(RELATIVE_PATH path "/prefix/${VELMORA_INSTALL_BINDIR}" "/prefix/${dir}")
   endif()
   if(path MATCHES "'")
     message(FATAL_ERROR "install folder ${dir} must not contain a single quote")
@@ -27,19 +42,61 @@ velmora_launcher_path(VELMORA_LAUNCHER_LIBEXEC "${VELMORA_INSTALL_LIBEXECDIR}")
 velmora_launcher_path(VELMORA_LAUNCHER_DATA "${VELMORA_INSTALL_DATADIR}")
 configure_file(${CMAKE_SOURCE_DIR}/scripts/velmora-launcher.sh ${CMAKE_BINARY_DIR}/velmora-launcher @ONLY)
 
-install(PROGRAMS ${CMAKE_BINARY_DIR}/velmora-launcher DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME velmora)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/velmora-launcher DESTINATION ${VELMORA_INSTALL_BINDIR} RENAME velmora)
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_LIBEXECDIR})
 if(TARGET velmora-script)
   install(TARGETS velmora-script RUNTIME DESTINATION ${VELMORA_INSTALL_LIBEXECDIR})
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/data/properties.xml DESTINATION ${VELMORA_INSTALL_DATADIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/images ${CMAKE_SOURCE_DIR}/data/sounds ${CMAKE_SOURCE_DIR}/data/music
-        DESTINATION ${VELMORA_INSTALL_DATADIR}
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${VELMORA_INSTALL_DATADIR}
         PATTERN "player.dat*" EXCLUDE)
 
-install(FILES ${CMAKE_SOURCE_DIR}/assets/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/images/velmora.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps OPTIONAL)
-install(FILES ${CMAKE_SOURCE_DIR}/data/images/velmora.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps OPTIONAL)
+# The desktop's files. The desktop entry and the metadata are named by the game's id.
+set(VELMORA_APP_ID org.example.velmora)
+set(VELMORA_HOMEPAGE "https://velmora.example.org/" CACHE STRING
+    "The game's web page, named in its AppStream metadata; its screenshots/ holds the pictures")
+set(VELMORA_RELEASE_DATE 2026-12-18)
+if(IS_ABSOLUTE "${VELMORA_INSTALL_DATADIR}")
+  set(VELMORA_INSTALLED_DATA "${VELMORA_INSTALL_DATADIR}")
+else()
+  set(VELMORA_INSTALLED_DATA "${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DATADIR}")
+endif()
+set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(generated ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${packaging}/${VELMORA_APP_ID}.metainfo.xml.in ${generated}/${VELMORA_APP_ID}.metainfo.xml @ONLY)
+configure_file(${packaging}/velmora.6.in ${generated}/velmora.6 @ONLY)
+
+install(FILES ${packaging}/${VELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${VELMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256 512)
+  install(FILES ${packaging}/icons/${size}x${size}/velmora.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/data/images/velmora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The manual page, compressed as Debian keeps them, without a time stamp inside.
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${generated}/velmora.6.gz
+                   COMMAND ${GZIP} -9 -n -c ${generated}/velmora.6 > ${generated}/velmora.6.gz
+                   DEPENDS ${generated}/velmora.6)
+add_custom_target(velmora-manpage ALL DEPENDS ${generated}/velmora.6.gz)
+install(FILES ${generated}/velmora.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# Screenshots of the start screen and of play, made by the scripted runner on a fixed seed and
+# date; they go with the documentation, to be put up under the web page's screenshots/.
+if(TARGET velmora-script)
+  set(shots ${generated}/screenshots)
+  file(MAKE_DIRECTORY ${shots})
+  file(GLOB_RECURSE shipped_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  list(FILTER shipped_data EXCLUDE REGEX "/player\\.dat")
+  add_custom_command(OUTPUT ${shots}/start.png ${shots}/play.png
+                     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${shots}/data
+                     COMMAND ${CMAKE_COMMAND} -E rm -f ${shots}/data/player.dat
+                     COMMAND velmora-script --no-audio --seed 7 --date ${VELMORA_RELEASE_DATE}
+                             ${packaging}/screenshots.script > ${shots}/run.log
+                     WORKING_DIRECTORY ${shots}
+                     DEPENDS velmora-script ${packaging}/screenshots.script ${shipped_data}
+                     COMMENT "Taking the screenshots")
+  add_custom_target(velmora-screenshots ALL DEPENDS ${shots}/start.png ${shots}/play.png)
+  install(FILES ${shots}/start.png ${shots}/play.png DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora/screenshots)
+endif()

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 librsvg2-bin vorbis-tools sox
   xvfb xdotool x11-apps imagemagick desktop-file-utils
+  dpkg-dev file lintian appstream man-db groff-base
 )
 
 missing=()

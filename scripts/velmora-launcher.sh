@@ -7,7 +7,8 @@
 # relative to this script, so the installed tree can be moved as a whole.
 #
 # VELMORA_PROGRAM names another program to run in that folder (the scripted runner, a debugger
-# wrapper); by default it is the installed game.
+# wrapper); by default it is the installed game. The arguments go to it unchanged; --help and
+# --version are answered by it without the player's folder being made.
 set -eu
 
 die() {
@@ -25,6 +26,10 @@ case $libexec in /*) ;; *) libexec=$here/$libexec ;; esac
 case $shared in /*) ;; *) shared=$here/$shared ;; esac
 program=${VELMORA_PROGRAM:-$libexec/velmora}
 
+for arg in "$@"; do
+  case $arg in --help | --version) exec "$program" "$@" ;; esac
+done
+
 # The base directory specification ignores an empty or relative XDG_DATA_HOME.
 case "${XDG_DATA_HOME:-}" in
   /*) base=$XDG_DATA_HOME ;;
@@ -39,11 +44,16 @@ shared=$(CDPATH='' cd -P -- "$shared" 2>/dev/null && pwd -P) || die "the game's 
 [ -f "$shared/properties.xml" ] || die "the game's data is missing: $shared/properties.xml"
 mkdir -p -- "$home/data" || die "cannot create $home/data"
 
-# Point each link at the installed file again: a new version may live elsewhere. A real file or
-# folder of the player's own under that name is theirs and stays.
-for name in properties.xml images sounds music; do
+# Point each link at the installed file again: a new version may live elsewhere, and a link to
+# a file that is no longer shipped goes. A real file or folder of the player's own under a
+# shipped name is theirs and stays.
+for link in "$home/data"/*; do
+  if [ -L "$link" ] && [ ! -e "$link" ]; then rm -f -- "$link"; fi
+done
+for target in "$shared"/*; do
+  name=${target##*/}
+  case $name in player.dat*) continue ;; esac
   link=$home/data/$name
-  target=$shared/$name
   if [ -L "$link" ]; then
     rm -f -- "$link"
   elif [ -e "$link" ]; then

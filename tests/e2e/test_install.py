@@ -1,6 +1,8 @@
 """The installed game: what `cmake --install` puts under a prefix, the launcher that runs the game
 from the player's own folder, and an uninstall that leaves nothing behind."""
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -8,7 +10,10 @@ import unittest
 
 import e2e
 
-SHIPPED = ["properties.xml", "images", "sounds", "music"]
+# Whatever data/ holds but a player's record goes out with the game.
+SHIPPED = sorted(n for n in os.listdir(os.path.join(e2e.SOURCE_DIR, "data")) if not n.startswith("player.dat"))
+APP_ID = "org.example.velmora"
+ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
 
 def install(prefix):
@@ -62,7 +67,7 @@ class InstallTest(unittest.TestCase):
         data = self.installed("share", "velmora", "data")
         self.assertEqual(sorted(os.listdir(data)), sorted(SHIPPED))
         source = os.path.join(e2e.SOURCE_DIR, "data")
-        for folder in SHIPPED[1:]:
+        for folder in [n for n in SHIPPED if os.path.isdir(os.path.join(source, n))]:
             shipped = [p for p in files_under(os.path.join(source, folder)) if "player.dat" not in p]
             self.assertTrue(shipped, folder)
             self.assertEqual(files_under(os.path.join(data, folder)), shipped, folder)
@@ -71,7 +76,7 @@ class InstallTest(unittest.TestCase):
                                                        for p in files_under(self.prefix)))
 
     def test_desktop_entry_and_icons(self):
-        entry = self.installed("share", "applications", "velmora.desktop")
+        entry = self.installed("share", "applications", APP_ID + ".desktop")
         self.assertTrue(shutil.which("desktop-file-validate"), "scripts/setup.sh installs desktop-file-utils")
         check = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True, timeout=30)
         self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
@@ -82,17 +87,47 @@ class InstallTest(unittest.TestCase):
             self.assertIn(line, lines)
         # Exec names the launcher, which must lie where a session finds programs.
         self.assertTrue(os.path.isfile(self.installed("bin", "velmora")))
-        images = os.path.join(e2e.SOURCE_DIR, "data", "images")
-        for source, target in [("velmora.png", ("256x256", "apps", "velmora.png")),
-                               ("velmora.svg", ("scalable", "apps", "velmora.svg"))]:
-            if os.path.exists(os.path.join(images, source)):
-                icon = self.installed("share", "icons", "hicolor", *target)
-                with open(icon, "rb") as a, open(os.path.join(images, source), "rb") as b:
-                    self.assertEqual(a.read(), b.read(), target)
-        png = self.installed("share", "icons", "hicolor", "256x256", "apps", "velmora.png")
-        if os.path.exists(png):
-            width, height, _ = e2e.read_png(png)
-            self.assertEqual((width, height), (256, 256))
+        for size in ICON_SIZES:
+            icon = self.installed("share", "icons", "hicolor", "%dx%d" % (size, size), "apps", "velmora.png")
+            self.assertEqual(e2e.read_png(icon)[:2], (size, size), icon)
+        with open(self.installed("share", "icons", "hicolor", "scalable", "apps", "velmora.svg"), "rb") as a, \
+                open(os.path.join(e2e.SOURCE_DIR, "data", "images", "velmora.svg"), "rb") as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_appstream_metadata(self):
+        self.assertTrue(shutil.which("appstreamcli"), "scripts/setup.sh installs appstream")
+        # validate-tree also checks the metadata against the desktop entry and the icons.
+        check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic", self.prefix],
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+        self.assertNotRegex(check.stdout, r"(?m)^[EWI]: ", "no errors, warnings or infos")
+        with open(self.installed("share", "metainfo", APP_ID + ".metainfo.xml")) as f:
+            metainfo = f.read()
+        for text in ["<id>%s</id>" % APP_ID, '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID,
+                     '<release version="1.1" date="', "<category>ArcadeGame</category>", '<content_rating type="oars']:
+            self.assertIn(text, metainfo)
+        # The pictures it names are made by the scripted runner and go with the documentation.
+        for name in ["start.png", "play.png"]:
+            self.assertIn("/screenshots/" + name + "</image>", metainfo)
+            shot = self.installed("share", "doc", "velmora", "screenshots", name)
+            self.assertEqual(e2e.read_png(shot)[:2], (640, 480), name)
+
+    def test_manual_page(self):
+        page = self.installed("share", "man", "man6", "velmora.6.gz")
+        with gzip.open(page, "rt") as f:
+            source = f.read()
+        self.assertTrue(source.startswith('.TH VELMORA 6 "'), source[:40])
+        strict = subprocess.run(["groff", "-ww", "-man", "-z"], input=source, capture_output=True, text=True,
+                                timeout=30)
+        self.assertEqual((strict.returncode, strict.stderr), (0, ""))
+        shown = subprocess.run(["man", "--warnings", "-l", "-Tutf8", page], capture_output=True, text=True,
+                               timeout=30, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        text = re.sub(".\b", "", shown.stdout)  # no bold or underline by overstriking
+        for heading in ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS"]:
+            self.assertRegex(text, r"(?m)^%s$" % heading)
+        for word in ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME", "velmora 1.1"]:
+            self.assertIn(word, text)
 
     def test_launcher_runs_the_game_from_the_player_folder(self):
         run = self.play_headless()
@@ -135,6 +170,17 @@ class InstallTest(unittest.TestCase):
         os.chmod(probe, 0o755)
         return probe
 
+    def test_launcher_passes_the_command_line_on(self):
+        # --help and --version are answered before the player's folder is made.
+        for option, first in [("--version", "velmora 1.1"), ("--help", "Usage: velmora ")]:
+            run = self.launch(option, env={"XDG_DATA_HOME": None, "HOME": None})
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertTrue(run.stdout.startswith(first), run.stdout)
+        self.assertFalse(os.path.exists(self.user))
+        run = self.launch("--bogus")
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(run.stderr.splitlines()[0], "velmora: unknown option --bogus")
+
     def test_launcher_reached_through_a_link(self):
         link = os.path.join(self.tmp, "velmora")
         os.symlink(self.installed("bin", "velmora"), link)
@@ -164,10 +210,17 @@ class InstallTest(unittest.TestCase):
         os.makedirs(own)
         with open(os.path.join(own, "mine.png"), "wb") as f:
             f.write(b"not the game's")
+        # A link an older version left to a file it shipped goes; a link of the player's stays.
+        retired = os.path.join(self.user, "velmora", "data", "retired.xml")
+        os.symlink(os.path.join(self.prefix, "share", "velmora", "data", "retired.xml"), retired)
+        kept = os.path.join(self.user, "velmora", "data", "notes.txt")
+        os.symlink(self.write_probe(), kept)
         run = self.launch(program=self.write_probe())
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertIn("keeping your own", run.stderr)
         self.assertEqual(os.listdir(own), ["mine.png"])
+        self.assertFalse(os.path.lexists(retired))
+        self.assertTrue(os.path.islink(kept))
         self.assertTrue(os.path.islink(os.path.join(self.user, "velmora", "data", "sounds")))
 
     def test_missing_data_or_home_is_an_error(self):
