@@ -62,9 +62,11 @@ class FakeAudioBackend : public platform::Backend {
     for (int i = 0; i < 256; ++i) keys[i] = 0;
     return false;
   }
+  bool ReadPads(platform::WindowId, platform::PadState&) override { return false; }
   double Seconds() override { return 0; }
   uint32_t TickCount() override { return 0; }
   platform::Date UtcDate() override { return {}; }
+  platform::DateTime LocalTime() override { return {}; }
   void OpenUrl(const std::string&) override {}
   [[noreturn]] void ExitProcess(int) override { std::abort(); }
 

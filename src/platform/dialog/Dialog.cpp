@@ -159,6 +159,7 @@ void Dialog::HandleEvent(const Event& event) {
       pressed_ = dragging_ = -1;
       break;
     case EventKind::CloseRequested: SendCommand(command::Cancel); break;
+    case EventKind::PadButtonDown: HandlePadButton(event.padButton); break;
     default: break;
   }
 }
@@ -180,6 +181,29 @@ void Dialog::HandleKeyDown(const Event& event) {
     default:
       if (focused && focused->layout.kind == ControlKind::Trackbar) trackbar::HandleKey(*focused, event.scanCode);
       return;
+  }
+}
+
+// A pad walks the dialog as the keyboard does: the D-pad is Tab and Shift+Tab (left and right
+// move a focused trackbar instead), A is Space on the focused button, B is Esc.
+void Dialog::HandlePadButton(PadButton button) {
+  DialogControl* focused = Focused();
+  const bool onTrackbar = focused && focused->layout.kind == ControlKind::Trackbar;
+  switch (button) {
+    case PadButton::DpadUp: MoveFocus(true); return;
+    case PadButton::DpadDown: MoveFocus(false); return;
+    case PadButton::DpadLeft:
+    case PadButton::DpadRight:
+      if (onTrackbar)
+        trackbar::HandleKey(*focused, button == PadButton::DpadLeft ? scancode::Left : scancode::Right);
+      else
+        MoveFocus(button == PadButton::DpadLeft);
+      return;
+    case PadButton::A:
+      if (focused && (focused->IsPushButton() || focused->layout.kind == ControlKind::CheckBox)) Click(*focused);
+      return;
+    case PadButton::B: SendCommand(command::Cancel); return;
+    default: return;
   }
 }
 

@@ -68,6 +68,7 @@ class Dialog {
   int32_t HitTest(int32_t x, int32_t y) const;
   void MoveFocus(bool backward);
   void HandleKeyDown(const Event& event);
+  void HandlePadButton(PadButton button);
   void HandleButtonDown(int32_t x, int32_t y);
   void HandleButtonUp(int32_t x, int32_t y);
   void HandlePointerMove(int32_t x, int32_t y);

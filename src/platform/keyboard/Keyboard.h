@@ -18,7 +18,14 @@ inline constexpr uint8_t Escape = 0x01, Num1 = 0x02, Num0 = 0x0B, Tab = 0x0F, Q 
                          J = 0x24, K = 0x25, L = 0x26, LeftShift = 0x2A, Z = 0x2C, X = 0x2D, C = 0x2E,
                          V = 0x2F, B = 0x30, N = 0x31, M = 0x32, RightShift = 0x36, LeftAlt = 0x38,
                          Space = 0x39, Home = 0xC7, Up = 0xC8, PageUp = 0xC9, Left = 0xCB, Right = 0xCD,
-                         End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8, KeypadEnter = 0x9C;
+                         End = 0xCF, Down = 0xD0, PageDown = 0xD1, RightAlt = 0xB8;
+// The function keys; F11 and F12 do not follow F10.
+inline constexpr uint8_t F1 = 0x3B, F10 = 0x44, F11 = 0x57, F12 = 0x58;
+// The numeric keypad, whatever Num Lock says.
+inline constexpr uint8_t Keypad7 = 0x47, Keypad8 = 0x48, Keypad9 = 0x49, KeypadMinus = 0x4A, Keypad4 = 0x4B,
+                         Keypad5 = 0x4C, Keypad6 = 0x4D, KeypadPlus = 0x4E, Keypad1 = 0x4F, Keypad2 = 0x50,
+                         Keypad3 = 0x51, Keypad0 = 0x52, KeypadPeriod = 0x53, KeypadMultiply = 0x37,
+                         KeypadEnter = 0x9C, KeypadDivide = 0xB5;
 }
 
 // Why a keyboard call failed, beside the general kFail.

@@ -65,6 +65,9 @@ void DeliverEvent(const Event& event, bool altHeld) {
     case EventKind::Exposed:
       SendWindowMessage(w, Message::Paint, 0, 0);
       break;
+    case EventKind::PadButtonDown:
+    case EventKind::PadButtonUp:
+      break;  // play reads the pads' state each frame; only a dialog takes the presses themselves
   }
 }
 

@@ -86,6 +86,12 @@ bool HeadlessBackend::ReadKeyboard(WindowId window, uint8_t keys[256]) {
   return true;
 }
 
+bool HeadlessBackend::ReadPads(WindowId window, PadState& pads) {
+  if (!focused_ || window == 0 || window != FocusWindow()) return false;
+  pads = pads_;
+  return true;
+}
+
 uint32_t HeadlessBackend::TickCount() {
   return tickBase_ + static_cast<uint32_t>(static_cast<uint64_t>(std::llround(clock_ * 1000.0)));
 }
@@ -160,6 +166,40 @@ void HeadlessBackend::KeyUp(uint8_t scanCode, WindowId window) {
   if (!focused_) return;
   keys_[scanCode] = 0;
   Push(EventKind::KeyUp, Target(window), 0, 0, scanCode);
+}
+
+void HeadlessBackend::PushPad(EventKind kind, PadButton button, WindowId window) {
+  Event event;
+  event.kind = kind;
+  event.window = Target(window);
+  event.padButton = button;
+  events_.push_back(event);
+}
+
+void HeadlessBackend::UnplugPad() {
+  if (pads_.connected == 0) return;
+  if (--pads_.connected > 0) return;
+  for (unsigned b = 0; b < static_cast<unsigned>(PadButton::Count); ++b) {
+    if (pads_.Held(static_cast<PadButton>(b))) PadButtonUp(static_cast<PadButton>(b));
+  }
+  pads_.leftX = 0.0f;
+}
+
+void HeadlessBackend::PadButtonDown(PadButton button, WindowId window) {
+  if (!focused_ || pads_.connected == 0) return;
+  pads_.buttons |= 1u << static_cast<unsigned>(button);
+  PushPad(EventKind::PadButtonDown, button, window);
+}
+
+void HeadlessBackend::PadButtonUp(PadButton button, WindowId window) {
+  if (!pads_.Held(button)) return;
+  pads_.buttons &= ~(1u << static_cast<unsigned>(button));
+  PushPad(EventKind::PadButtonUp, button, window);
+}
+
+void HeadlessBackend::SetLeftStickX(float x) {
+  if (pads_.connected == 0) return;
+  pads_.leftX = std::clamp(x, -1.0f, 1.0f);
 }
 
 void HeadlessBackend::LoseFocus() {

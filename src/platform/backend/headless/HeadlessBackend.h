@@ -32,9 +32,11 @@ class HeadlessBackend : public Backend {
   bool WaitEvent(Event& event, int timeoutMs) override;
   void WaitForNextFrame() override;
   bool ReadKeyboard(WindowId window, uint8_t keys[256]) override;
+  bool ReadPads(WindowId window, PadState& pads) override;
   double Seconds() override { return clock_; }
   uint32_t TickCount() override;
   Date UtcDate() override { return date_; }
+  DateTime LocalTime() override { return {date_, time_.hour, time_.minute, time_.second}; }
   bool OpenAudio(AudioRenderCallback callback) override;
   void CloseAudio() override;
   void LockAudio() override { audioMutex_.lock(); }
@@ -69,6 +71,16 @@ class HeadlessBackend : public Backend {
   size_t PendingEvents() const { return events_.size(); }
   bool Focused() const { return focused_; }
   bool KeyHeld(uint8_t scanCode) const { return keys_[scanCode] != 0; }
+
+  // The game controller stand-in: pads plugged in and out, and one set of buttons and one left
+  // stick shared by all of them. Pressing needs a plugged pad and the focus, as keys do;
+  // unplugging the last pad lets go of everything.
+  void PlugPad() { ++pads_.connected; }
+  void UnplugPad();
+  void PadButtonDown(PadButton button, WindowId window = 0);
+  void PadButtonUp(PadButton button, WindowId window = 0);
+  void SetLeftStickX(float x);
+  const PadState& Pads() const { return pads_; }
 
   // Called by WaitEvent when no event waits, so that a script can feed a modal loop.
   void SetIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
@@ -108,6 +120,8 @@ class HeadlessBackend : public Backend {
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
   void SetPrintEvents(bool on) { printEvents_ = on; }
   void SetDate(const Date& date) { date_ = date; }
+  // The local wall clock is fixed too: the date above at this time of day.
+  void SetTimeOfDay(int hour, int minute, int second) { time_ = {{}, hour, minute, second}; }
   // Runs instead of ending the process; a test's hook may throw to get control back. When
   // the hook returns (or without one) the process prints "exit: CODE" and ends.
   void SetExitHook(std::function<void(int)> hook) { exitHook_ = std::move(hook); }
@@ -115,6 +129,7 @@ class HeadlessBackend : public Backend {
  private:
   WindowId Target(WindowId window) const { return window != 0 ? window : FocusWindow(); }
   void Push(EventKind kind, WindowId window, int32_t x = 0, int32_t y = 0, uint8_t scanCode = 0, bool repeat = false);
+  void PushPad(EventKind kind, PadButton button, WindowId window);
 
   std::map<WindowId, WindowState> windows_;
   std::vector<WindowId> order_;  // creation order of the live windows
@@ -125,6 +140,7 @@ class HeadlessBackend : public Backend {
   std::function<void()> idleHook_;
   uint8_t keys_[256] = {};
   bool focused_ = true;
+  PadState pads_;
   int32_t mouseX_ = 0, mouseY_ = 0;
 
   double clock_ = 0.0;
@@ -132,6 +148,7 @@ class HeadlessBackend : public Backend {
   uint32_t tickBase_ = 0;
   uint64_t framesWaited_ = 0;
   Date date_{2012, 1, 1};
+  DateTime time_{{}, 12, 0, 0};
 
   std::recursive_mutex audioMutex_;
   AudioRenderCallback audioCallback_;

@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/Letterbox.h"
 #include "platform/backend/sdl/SdlDisplay.h"
+#include "platform/backend/sdl/SdlPads.h"
 #include "platform/device/Device.h"
 
 namespace platform {
@@ -27,11 +28,13 @@ SdlBackend::SdlBackend() {
     return;
   }
   videoReady_ = true;
+  pads_ = std::make_unique<sdl::SdlPads>();
 }
 
 SdlBackend::~SdlBackend() {
   CloseAudio();
   while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+  pads_.reset();
   SDL_Quit();
 }
 

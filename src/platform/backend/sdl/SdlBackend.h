@@ -1,5 +1,5 @@
 // The backend for real play, on SDL2: windows that show the device's frames scaled to fit,
-// desktop full screen, keyboard and mouse, audio output, message boxes, the browser, time.
+// desktop full screen, keyboard, mouse and game controllers, audio output, message boxes, the browser, time.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,10 @@ union SDL_Event;
 
 namespace platform {
 
+namespace sdl {
+class SdlPads;
+}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend();
@@ -34,9 +38,11 @@ class SdlBackend : public Backend {
   bool WaitEvent(Event& event, int timeoutMs) override;
   void WaitForNextFrame() override;
   bool ReadKeyboard(WindowId window, uint8_t keys[256]) override;
+  bool ReadPads(WindowId window, PadState& pads) override;
   double Seconds() override;
   uint32_t TickCount() override;
   Date UtcDate() override;
+  DateTime LocalTime() override;
   bool OpenAudio(AudioRenderCallback callback) override;
   void CloseAudio() override;
   void LockAudio() override;
@@ -78,6 +84,7 @@ class SdlBackend : public Backend {
   bool TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event);
   bool MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy);
   bool TakeFocusLoss(Event& event);
+  bool TranslatePadButton(const SDL_Event& sdlEvent, Event& event);
   bool OpenAudioDevice();
   static void AudioTrampoline(void* self, uint8_t* stream, int length);
 
@@ -97,6 +104,8 @@ class SdlBackend : public Backend {
   uint64_t counterStart_ = 0;
   double nextFrame_ = 0.0;
   bool presentedWithVsync_ = false;
+
+  std::unique_ptr<sdl::SdlPads> pads_;
 
   uint32_t audioDevice_ = 0;
   AudioRenderCallback audioCallback_;

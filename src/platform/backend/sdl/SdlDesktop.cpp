@@ -1,4 +1,4 @@
-// Message boxes, the browser, ending the process, the date.
+// Message boxes, the browser, ending the process, the date and time.
 #include <SDL.h>
 #include <spawn.h>
 
@@ -42,6 +42,13 @@ Date SdlBackend::UtcDate() {
   std::tm parts{};
   if (!gmtime_r(&now, &parts)) return {};
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+}
+
+DateTime SdlBackend::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  if (!localtime_r(&now, &parts)) return {};
+  return {{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday}, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
 
 }  // namespace platform

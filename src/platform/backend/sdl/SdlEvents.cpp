@@ -1,4 +1,4 @@
-// SDL events to backend events, and the keyboard snapshot.
+// SDL events to backend events, and the keyboard and pad snapshots.
 #include <SDL.h>
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlKeymap.h"
+#include "platform/backend/sdl/SdlPads.h"
 
 namespace platform {
 namespace {
@@ -78,6 +79,13 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
       event = Make(down ? EventKind::ButtonDown : EventKind::ButtonUp, sdlEvent.button.windowID, x, y);
       return true;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (pads_) pads_->HandleDeviceEvent(sdlEvent);
+      return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      return TranslatePadButton(sdlEvent, event);
     case SDL_AUDIODEVICEREMOVED:
       if (!sdlEvent.adevice.iscapture && audioDevice_ != 0 && sdlEvent.adevice.which == audioDevice_) {
         SDL_CloseAudioDevice(audioDevice_);
@@ -142,6 +150,24 @@ bool SdlBackend::TakeFocusLoss(Event& event) {
   const WindowId window = Find(focusLossWindow_) ? focusLossWindow_ : mainWindow_;
   if (window == 0) return false;
   event = Make(EventKind::FocusLost, window);
+  return true;
+}
+
+// A press goes where the keys go: to our window that has the keyboard focus, if any.
+bool SdlBackend::TranslatePadButton(const SDL_Event& sdlEvent, Event& event) {
+  const auto button = sdl::SdlPads::ButtonOf(sdlEvent);
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  if (!button || !focused || !Find(SDL_GetWindowID(focused))) return false;
+  event = Make(sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? EventKind::PadButtonDown : EventKind::PadButtonUp,
+               SDL_GetWindowID(focused));
+  event.padButton = *button;
+  return true;
+}
+
+bool SdlBackend::ReadPads(WindowId window, PadState& pads) {
+  Window* entry = Find(window);
+  if (!entry || SDL_GetKeyboardFocus() != entry->window) return false;
+  pads = pads_ ? pads_->Read() : PadState{};
   return true;
 }
 
