@@ -108,6 +108,7 @@ platform::Status GameApp::CleanupOnce() {
   smallFont.reset();
   largeFont.reset();
   keyboard.reset();
+  controllers.reset();
   directInput.reset();
   audio::FreeAudio(musicChannel);
   return platform::kOk;

@@ -10,6 +10,7 @@
 #include "gfx/GUIButton.h"
 #include "gfx/GUIPicture.h"
 #include "input/InputState.h"
+#include "platform/controller/GameControllers.h"
 #include "platform/framework/AppFramework.h"
 #include "platform/framework/TextFont.h"
 #include "platform/keyboard/Keyboard.h"
@@ -49,6 +50,7 @@ class GameApp : public platform::AppFramework {
   std::unique_ptr<platform::TextFont> largeFont;
   std::unique_ptr<platform::KeyboardInput> directInput;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
+  std::unique_ptr<platform::GameControllers> controllers;
   input::InputState input;
   uint32_t mouseButtonDown = 0;
   // 1 once the left button went down since the last input poll, even if it is up again.
@@ -66,6 +68,8 @@ class GameApp : public platform::AppFramework {
  private:
   void DrawLoadingNotice();
   void RunOptionsCommand();
+  void PauseForLostPad();
+  void SaveScreenshot();
   bool WantsFullScreen() const;
 
   bool followingDisplayWish_ = false;  // the switch under way is the run's wish, not the player's

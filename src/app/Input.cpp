@@ -5,6 +5,7 @@
 namespace app {
 
 platform::Status GameApp::OpenInput(platform::WindowId window) {
+  controllers = std::make_unique<platform::GameControllers>(window);
   return input::OpenInput(window, directInput, keyboard);
 }
 
@@ -14,6 +15,7 @@ void GameApp::PollInput(input::InputState& state) {
   context.rabbitLane = world.rabbit.lane;
   context.rabbitHopOffset = world.rabbit.hopOffset;
   context.mouseX = mouseX;
+  context.mouseY = mouseY;
   context.mouseButtonDown = &mouseButtonDown;
   context.buttonPressedSincePoll = mouseButtonPressed != 0;
   mouseButtonPressed = 0;
@@ -24,7 +26,16 @@ void GameApp::PollInput(input::InputState& state) {
   context.openOptions = [this] {
     platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::Options, 0);
   };
+  if (controllers) context.padsRead = controllers->Read(context.pads);
   input::PollInput(state, keyboard.get(), context);
+  if (state.lastPadRemoved) PauseForLostPad();
+  if (state.screenshotPressed) SaveScreenshot();
+}
+
+// Losing the last controller leaves its player without a way to play, as a focus loss does.
+void GameApp::PauseForLostPad() {
+  game::GameState& gameState = game::gameState;
+  if (gameState.onStartScreen == 0 && gameState.paused == 0) gameState.paused = 1;
 }
 
 }  // namespace app

@@ -74,6 +74,7 @@ void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const Poll
     PollStartScreen(state, context);
   else
     PollPlay(state, context);
+  PollKeysAndPads(state, context);
 }
 
 }  // namespace input

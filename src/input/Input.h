@@ -1,4 +1,5 @@
-// Turning the keyboard snapshot, the pointer and the left button into one frame's InputState.
+// Turning the keyboard snapshot, the pointer, the left button and the game controllers into one
+// frame's InputState.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct PollContext {
   uint8_t rabbitLane = 0;
   int32_t rabbitHopOffset = 0;
   int32_t mouseX = 0;
+  int32_t mouseY = 0;
   uint32_t* mouseButtonDown = nullptr;
   // A press and release that both came since the last poll (a quick click, a touchpad's tap)
   // counts as held for this poll.
@@ -31,13 +33,20 @@ struct PollContext {
   gfx::GUIButton* pauseButton = nullptr;
   gfx::GUIButton* optionsButton = nullptr;
   std::function<void()> openOptions;  // sends the Options command to the window
+  bool padsRead = false;              // false: the pads could not be read, the last reading holds
+  platform::PadState pads;
 };
 
 inline constexpr uint8_t kKeyDown = 0x80;
 inline constexpr int32_t kDeadZone = 32;
+inline constexpr float kStickDeadZone = 0.35f;  // of the left stick's full travel
 
 // Reads the keyboard (a missing device reads nothing and leaves the flags as they are) and
 // sets the flags of `state`. A failed read keeps the last flags and acquires the device again.
 void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context);
+
+// The devices beside the mouse, after the mouse's part of a poll: the steering keys, Space,
+// F12 and the pads. Also chooses the device that steers.
+void PollKeysAndPads(InputState& state, const PollContext& context);
 
 }  // namespace input

@@ -1,9 +1,15 @@
-// One frame's keyboard snapshot and the action flags derived from it and from the mouse.
+// One frame's keyboard snapshot and the action flags derived from it, the mouse, the steering
+// keys and the game controllers.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/backend/Backend.h"
+
 namespace input {
+
+// The device that steers the rabbit: the one used last.
+enum class Steering : uint8_t { Mouse, Keys, Pad };
 
 struct InputState {
   uint8_t keys[256] = {};
@@ -12,6 +18,18 @@ struct InputState {
   uint32_t pausePressed = 0;
   uint32_t startPressed = 0;
   uint32_t showCredits = 0;
+
+  Steering steering = Steering::Mouse;
+  uint32_t screenshotPressed = 0;  // F12 went down since the last poll
+  uint32_t lastPadRemoved = 0;     // the last game controller went away since the last poll
+
+  // What the last poll saw, to tell a new press or a move from something held.
+  struct Seen {
+    int32_t mouseX = 0, mouseY = 0;
+    uint8_t keyDirections = 0, padDirections = 0;
+    bool screenshotKey = false;
+    platform::PadState pads;
+  } seen;
 };
 
 }  // namespace input

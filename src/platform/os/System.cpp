@@ -14,5 +14,6 @@ void ExitProcess(int code) {
 }
 uint32_t TickCount() { return CurrentBackend().TickCount(); }
 Date CurrentUtcDate() { return CurrentBackend().UtcDate(); }
+DateTime CurrentLocalTime() { return CurrentBackend().LocalTime(); }
 
 }  // namespace platform

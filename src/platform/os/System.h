@@ -13,5 +13,9 @@ void OpenUrl(const std::string& url);
 [[noreturn]] void ExitProcess(int code);
 uint32_t TickCount();
 Date CurrentUtcDate();
+DateTime CurrentLocalTime();
+// Where the player keeps pictures: $XDG_PICTURES_DIR, else the desktop's user-dirs.dirs entry,
+// else ~/Pictures when it exists, else the working folder (".").
+std::string PicturesFolder();
 
 }  // namespace platform

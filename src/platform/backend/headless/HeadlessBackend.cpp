@@ -1,12 +1,12 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/device/PngWriter.h"
 
 namespace platform {
 namespace {
@@ -250,17 +250,7 @@ const Surface* HeadlessBackend::LastFrame(WindowId window) const {
 
 bool HeadlessBackend::SavePng(WindowId window, const std::string& path) const {
   const Surface* frame = LastFrame(window);
-  if (!frame) return false;
-  // A window shows no alpha: write what the window shows.
-  std::vector<uint32_t> opaque(frame->Pixels());
-  for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      opaque.data(), static_cast<int>(frame->Width()), static_cast<int>(frame->Height()), 32,
-      static_cast<int>(frame->Width() * 4), SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  return saved;
+  return frame && WriteOpaquePng(*frame, path, false) == PngWrite::Written;
 }
 
 }  // namespace platform

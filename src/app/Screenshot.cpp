@@ -1,0 +1,43 @@
+// F12: the frame as drawn, 640 by 480, into the player's pictures folder.
+#include <cstdio>
+#include <string>
+
+#include "app/GameApp.h"
+#include "gfx/ReportOnce.h"
+#include "platform/device/PngWriter.h"
+#include "platform/os/System.h"
+
+namespace app {
+namespace {
+
+// Several shots within one second get -2, -3, ... rather than replacing each other.
+constexpr int kMaxShotsPerSecond = 100;
+
+std::string ShotName(const platform::DateTime& t, int copy) {
+  char name[64];
+  std::snprintf(name, sizeof name, "velmora-%04d-%02d-%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day,
+                t.hour, t.minute, t.second);
+  return std::string(name) + (copy > 1 ? "-" + std::to_string(copy) : "") + ".png";
+}
+
+}  // namespace
+
+void GameApp::SaveScreenshot() {
+  if (!device) return;
+  const std::string folder = platform::PicturesFolder();
+  const platform::DateTime now = platform::CurrentLocalTime();
+  std::string why = "too many screenshots this second";
+  for (int copy = 1; copy <= kMaxShotsPerSecond; ++copy) {
+    const std::string path = folder + "/" + ShotName(now, copy);
+    const platform::PngWrite result = platform::WriteOpaquePng(device->Frame(), path, true, &why);
+    if (result == platform::PngWrite::Written) {
+      std::fprintf(stderr, "velmora: screenshot saved as %s\n", path.c_str());
+      return;
+    }
+    if (result == platform::PngWrite::Failed) break;
+  }
+  // Named once: a player who keeps pressing F12 needs no flood of the same line.
+  gfx::ReportOnce("cannot save screenshots in " + folder + ": " + why);
+}
+
+}  // namespace app

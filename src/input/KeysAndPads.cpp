@@ -1,0 +1,89 @@
+// Playing without a mouse: arrow and keypad keys or a game controller steer, Space and Start
+// pause, A starts, Back opens the Options dialog, LB with RB shows the credits, F12 takes a
+// screenshot. The mouse's own flags stay as the mouse left them unless another device steers.
+#include "input/Input.h"
+
+namespace input {
+namespace {
+
+namespace sc = platform::scancode;
+using platform::PadButton;
+
+constexpr uint8_t kLeft = 1, kRight = 2;
+
+bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
+
+uint8_t KeyDirections(const InputState& state) {
+  uint8_t directions = 0;
+  if (Down(state, sc::Left) || Down(state, sc::Keypad4)) directions |= kLeft;
+  if (Down(state, sc::Right) || Down(state, sc::Keypad6)) directions |= kRight;
+  return directions;
+}
+
+uint8_t PadDirections(const platform::PadState& pads) {
+  uint8_t directions = 0;
+  if (pads.Held(PadButton::DpadLeft) || pads.leftX < -kStickDeadZone) directions |= kLeft;
+  if (pads.Held(PadButton::DpadRight) || pads.leftX > kStickDeadZone) directions |= kRight;
+  return directions;
+}
+
+bool NewlyPressed(const InputState& state, const platform::PadState& pads, PadButton button) {
+  return pads.Held(button) && !state.seen.pads.Held(button);
+}
+
+// A device takes over the steering when it is used: the mouse when it moves, keys and pads
+// when a direction is newly pushed. Holding a direction is not using the device anew.
+void ChooseSteering(InputState& state, const PollContext& context, uint8_t keyDirections, uint8_t padDirections) {
+  if (context.mouseX != state.seen.mouseX || context.mouseY != state.seen.mouseY) state.steering = Steering::Mouse;
+  if ((keyDirections & ~state.seen.keyDirections) != 0) state.steering = Steering::Keys;
+  if ((padDirections & ~state.seen.padDirections) != 0) state.steering = Steering::Pad;
+}
+
+void Steer(InputState& state, uint8_t keyDirections, uint8_t padDirections) {
+  if (state.steering == Steering::Mouse) return;
+  const uint8_t directions = state.steering == Steering::Keys ? keyDirections : padDirections;
+  state.moveLeft = (directions & kLeft) != 0;
+  state.moveRight = (directions & kRight) != 0;
+}
+
+void PollStartScreenPads(InputState& state, const platform::PadState& pads) {
+  if (!pads.Held(PadButton::A)) return;
+  state.startPressed = 1;
+  state.steering = Steering::Pad;  // whoever starts with the pad plays with it
+}
+
+void PollPlayKeysAndPads(InputState& state, const PollContext& context, const platform::PadState& pads) {
+  const uint8_t keyDirections = KeyDirections(state), padDirections = PadDirections(pads);
+  ChooseSteering(state, context, keyDirections, padDirections);
+  Steer(state, keyDirections, padDirections);
+  if (Down(state, sc::Space) || pads.Held(PadButton::Start)) state.pausePressed = 1;
+  if (pads.Held(PadButton::A)) state.startPressed = 1;
+  if (pads.Held(PadButton::LeftShoulder) && pads.Held(PadButton::RightShoulder)) state.showCredits = 1;
+}
+
+void Remember(InputState& state, const PollContext& context, const platform::PadState& pads) {
+  state.seen.mouseX = context.mouseX;
+  state.seen.mouseY = context.mouseY;
+  state.seen.keyDirections = KeyDirections(state);
+  state.seen.padDirections = PadDirections(pads);
+  state.seen.screenshotKey = Down(state, sc::F12);
+  state.seen.pads = pads;
+}
+
+}  // namespace
+
+void PollKeysAndPads(InputState& state, const PollContext& context) {
+  const platform::PadState pads = context.padsRead ? context.pads : state.seen.pads;
+  state.screenshotPressed = Down(state, sc::F12) && !state.seen.screenshotKey;
+  state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
+  const bool openOptions = !context.onStartScreen && NewlyPressed(state, pads, PadButton::Back);
+  if (context.onStartScreen)
+    PollStartScreenPads(state, pads);
+  else
+    PollPlayKeysAndPads(state, context, pads);
+  Remember(state, context, pads);
+  // Last: the dialog runs inside this call, and the next poll must find Back already seen.
+  if (openOptions && context.openOptions) context.openOptions();
+}
+
+}  // namespace input

@@ -1,0 +1,16 @@
+// Writing a frame out as a PNG picture, as a window shows it: without alpha.
+#pragma once
+
+#include <string>
+
+#include "platform/device/Device.h"
+
+namespace platform {
+
+enum class PngWrite { Written, Exists, Failed };
+
+// With `keepExisting` an existing file is left alone (Exists) rather than replaced. On Failed
+// `why` says what went wrong and nothing is left at `path`.
+PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keepExisting, std::string* why = nullptr);
+
+}  // namespace platform
