@@ -78,6 +78,22 @@ void DumpWorld(JsonWriter& json, const game::GameWorld& world) {
   json.EndObject();
 }
 
+const char* SteeringName(input::Steering steering) {
+  switch (steering) {
+    case input::Steering::Keys: return "keys";
+    case input::Steering::Pad: return "pad";
+    default: return "mouse";
+  }
+}
+
+// Which device steers, and how many pads the game saw at its last poll.
+void DumpInput(JsonWriter& json, const ScriptedGame& game) {
+  json.Key("input").BeginObject();
+  json.Field("steering", SteeringName(game.input.steering));
+  json.Field("pads", game.input.seen.pads.connected);
+  json.EndObject();
+}
+
 void DumpAudio(JsonWriter& json) {
   json.Key("audio").BeginArray();
   for (const auto& call : platform::sound::RecordedCalls()) {
@@ -99,6 +115,7 @@ std::string DumpState(const ScriptedGame& game, long frames) {
   DumpGameState(json);
   DumpRecord(json);
   DumpWorld(json, game.world);
+  DumpInput(json, game);
   DumpAudio(json);
   json.Key("callbacks").BeginArray();
   for (const char* name : game.callbacks) json.String(name);

@@ -90,10 +90,22 @@ bool ScanCodeForKey(const std::string& name, uint8_t& code) {
       {"Enter", sc::Enter}, {"Escape", sc::Escape}, {"Space", sc::Space}, {"Tab", sc::Tab},
       {"Left", sc::Left},   {"Right", sc::Right},   {"Up", sc::Up},       {"Down", sc::Down},
       {"Alt", sc::LeftAlt}, {"Shift", sc::LeftShift}, {"Home", sc::Home}, {"End", sc::End},
-      {"PageUp", sc::PageUp}, {"PageDown", sc::PageDown}};
+      {"PageUp", sc::PageUp}, {"PageDown", sc::PageDown}, {"F11", sc::F11}, {"F12", sc::F12},
+      {"KP0", sc::Keypad0}, {"KP1", sc::Keypad1}, {"KP2", sc::Keypad2}, {"KP3", sc::Keypad3},
+      {"KP4", sc::Keypad4}, {"KP5", sc::Keypad5}, {"KP6", sc::Keypad6}, {"KP7", sc::Keypad7},
+      {"KP8", sc::Keypad8}, {"KP9", sc::Keypad9}, {"KPEnter", sc::KeypadEnter}, {"KPPlus", sc::KeypadPlus},
+      {"KPMinus", sc::KeypadMinus}, {"KPMultiply", sc::KeypadMultiply}, {"KPDivide", sc::KeypadDivide},
+      {"KPPeriod", sc::KeypadPeriod}};
   for (const auto& [keyName, keyCode] : kNamed) {
     if (name == keyName) {
       code = keyCode;
+      return true;
+    }
+  }
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {  // F1 to F10 run on; F11 and F12 are above
+    const int number = std::atoi(name.c_str() + 1);
+    if (number >= 1 && number <= 10 && name == "F" + std::to_string(number)) {
+      code = static_cast<uint8_t>(sc::F1 + number - 1);
       return true;
     }
   }
@@ -115,6 +127,24 @@ bool ScanCodeForKey(const std::string& name, uint8_t& code) {
   if (c == '0') {
     code = 0x0B;
     return true;
+  }
+  return false;
+}
+
+// Pad buttons by the names SDL gives them.
+bool PadButtonNamed(const std::string& name, platform::PadButton& button) {
+  using platform::PadButton;
+  static const std::pair<const char*, PadButton> kNamed[] = {
+      {"a", PadButton::A},           {"b", PadButton::B},
+      {"back", PadButton::Back},     {"start", PadButton::Start},
+      {"leftshoulder", PadButton::LeftShoulder}, {"rightshoulder", PadButton::RightShoulder},
+      {"dpup", PadButton::DpadUp},   {"dpdown", PadButton::DpadDown},
+      {"dpleft", PadButton::DpadLeft}, {"dpright", PadButton::DpadRight}};
+  for (const auto& [padName, padButton] : kNamed) {
+    if (name == padName) {
+      button = padButton;
+      return true;
+    }
   }
   return false;
 }
@@ -211,6 +241,10 @@ class Runner {
         backend_.KeyDown(code);
       else
         backend_.KeyUp(code);
+    } else if (command == "pad") {
+      ExecutePad(words, line);
+    } else if (command == "stick") {
+      ExecuteStick(words, line);
     } else if (command == "focus") {
       std::string how;
       words >> how;
@@ -242,6 +276,28 @@ class Runner {
       Fail(line, "unknown command " + command);
     }
     return true;
+  }
+
+  // pad plug | pad unplug | pad BUTTON down|up
+  void ExecutePad(std::istringstream& words, int line) {
+    std::string what, how;
+    if (!(words >> what)) Fail(line, "pad takes plug, unplug or BUTTON down|up");
+    if (what == "plug") return backend_.PlugPad();
+    if (what == "unplug") return backend_.UnplugPad();
+    platform::PadButton button{};
+    if (!PadButtonNamed(what, button)) Fail(line, "unknown pad button " + what);
+    if (!(words >> how) || (how != "down" && how != "up")) Fail(line, "pad takes BUTTON down|up");
+    if (how == "down")
+      backend_.PadButtonDown(button);
+    else
+      backend_.PadButtonUp(button);
+  }
+
+  // stick X: the left stick's x, -1 to 1
+  void ExecuteStick(std::istringstream& words, int line) {
+    double x = 0;
+    if (!(words >> x) || x < -1.0 || x > 1.0) Fail(line, "stick takes X from -1 to 1");
+    backend_.SetLeftStickX(static_cast<float>(x));
   }
 
   // The game's window as a desktop would show it: an open dialog centred over it.
