@@ -152,5 +152,29 @@ TEST_F(InputWiringTest, ARabbitThatNeverSeesThePointerHopsToLaneZero) {
   EXPECT_EQ(Audio("PlaySample").size(), 4u) << "four hops from lane 4, each with its sound";
 }
 
+TEST_F(InputWiringTest, LosingTheLastPadPausesPlayButNotTheStartScreen) {
+  backend.PlugPad();
+  backend.PlugPad();
+  Start();
+  Frames(2);
+  backend.UnplugPad();
+  backend.UnplugPad();
+  Frames(2);
+  EXPECT_EQ(gameState.paused, 0u) << "the start screen has nothing to pause";
+
+  backend.PlugPad();
+  backend.PlugPad();
+  BeginPlay();
+  backend.UnplugPad();
+  Frames(2);
+  EXPECT_EQ(gameState.paused, 0u) << "a pad is left";
+  backend.UnplugPad();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 1u);
+  backend.PlugPad();
+  Frames(2);
+  EXPECT_EQ(gameState.paused, 1u) << "plugging in again does not resume by itself";
+}
+
 }  // namespace
 }  // namespace apptest

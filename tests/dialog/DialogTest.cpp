@@ -58,6 +58,12 @@ class DialogTest : public ::testing::Test {
     event.scanCode = scanCode;
     dialog.HandleEvent(event);
   }
+  void Pad(platform::PadButton button, EventKind kind = EventKind::PadButtonDown) {
+    Event event;
+    event.kind = kind;
+    event.padButton = button;
+    dialog.HandleEvent(event);
+  }
   void Pointer(EventKind kind, int32_t x, int32_t y) {
     Event event;
     event.kind = kind;
@@ -229,6 +235,40 @@ TEST_F(DialogTest, CheckBoxTogglesByClickAndSpace) {
   EXPECT_TRUE(dialog.IsChecked(kPlainBox));
   EXPECT_EQ(dialog.FocusedId(), kPlainBox);
   EXPECT_EQ(commands, (std::vector<uintptr_t>{kBox, kBox, kBox, kPlainBox}));
+}
+
+TEST_F(DialogTest, APadWalksTheDialogAsTheKeysDo) {
+  using platform::PadButton;
+  // Down and right are Tab, up and left Shift+Tab, except that left and right move a trackbar.
+  const std::vector<std::pair<PadButton, int32_t>> walk = {
+      {PadButton::DpadDown, kEdit}, {PadButton::DpadRight, kOther}, {PadButton::DpadDown, kSlider},
+      {PadButton::DpadDown, kBox},  {PadButton::DpadDown, kOk},     {PadButton::DpadUp, kBox},
+      {PadButton::DpadLeft, kSlider}};
+  for (const auto& [button, focused] : walk) {
+    Pad(button);
+    EXPECT_EQ(dialog.FocusedId(), focused) << static_cast<int>(button);
+  }
+  Pad(PadButton::DpadRight);
+  Pad(PadButton::DpadRight);
+  Pad(PadButton::DpadLeft);
+  EXPECT_EQ(dialog.GetTrackbarPos(kSlider), 2);
+  EXPECT_EQ(dialog.FocusedId(), kSlider);
+  Pad(PadButton::A);
+  EXPECT_TRUE(commands.empty()) << "A on a trackbar presses nothing";
+
+  Pad(PadButton::DpadDown);
+  Pad(PadButton::A);
+  Pad(PadButton::A, EventKind::PadButtonUp);
+  EXPECT_TRUE(dialog.IsChecked(kBox));
+  Pad(PadButton::DpadDown);
+  Pad(PadButton::Start);  // no meaning in a dialog
+  Pad(PadButton::A);
+  EXPECT_EQ(commands, (std::vector<uintptr_t>{kBox, kOk}));
+}
+
+TEST_F(DialogTest, PadBCancels) {
+  Pad(platform::PadButton::B);
+  EXPECT_EQ(commands, (std::vector<uintptr_t>{platform::command::Cancel}));
 }
 
 TEST_F(DialogTest, PushButtonClicksOnReleaseOverIt) {

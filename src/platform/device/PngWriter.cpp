@@ -40,7 +40,9 @@ PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keep
   const bool closed = std::fclose(file) == 0;
   if (encoded && flushed && closed) return PngWrite::Written;
   if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : IMG_GetError());
-  std::remove(path.c_str());
+  // Only a file this call created is ours to take away again; a path that was there may be
+  // anything, a device among them.
+  if (keepExisting) std::remove(path.c_str());
   return PngWrite::Failed;
 }
 
