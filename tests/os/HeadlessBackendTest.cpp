@@ -150,6 +150,50 @@ TEST_F(HeadlessBackendTest, InputGoesToTheFocusedWindowAndFollowsTheFocus) {
   EXPECT_EQ(later[1].window, main);
 }
 
+TEST_F(HeadlessBackendTest, PadsComeAndGoAndTheirPressesGoToTheFocusedWindow) {
+  using platform::PadButton;
+  const platform::WindowId main = backend.CreateWindow("Main", 640, 480, 0);
+  platform::PadState pads;
+  backend.PadButtonDown(PadButton::A);
+  backend.SetLeftStickX(1.0f);
+  ASSERT_TRUE(backend.ReadPads(main, pads));
+  EXPECT_EQ(pads.connected, 0u);
+  EXPECT_EQ(pads.buttons, 0u) << "nothing to press without a pad";
+  EXPECT_EQ(pads.leftX, 0.0f);
+
+  backend.PlugPad();
+  backend.PlugPad();
+  backend.PadButtonDown(PadButton::Start);
+  backend.SetLeftStickX(-3.0f);
+  ASSERT_TRUE(backend.ReadPads(main, pads));
+  EXPECT_EQ(pads.connected, 2u);
+  EXPECT_TRUE(pads.Held(PadButton::Start));
+  EXPECT_EQ(pads.leftX, -1.0f);
+
+  backend.LoseFocus();
+  EXPECT_FALSE(backend.ReadPads(main, pads));
+  backend.PadButtonDown(PadButton::B);  // pressed while another program has the focus
+  backend.GainFocus();
+  backend.UnplugPad();
+  ASSERT_TRUE(backend.ReadPads(main, pads));
+  EXPECT_EQ(pads.buttons, 1u << static_cast<unsigned>(PadButton::Start)) << "one pad is still there";
+  backend.UnplugPad();
+  ASSERT_TRUE(backend.ReadPads(main, pads));
+  EXPECT_EQ(pads.connected, 0u);
+  EXPECT_EQ(pads.buttons, 0u);
+  EXPECT_EQ(pads.leftX, 0.0f);
+
+  std::vector<std::pair<EventKind, PadButton>> presses;
+  for (const auto& e : Drain()) {
+    if (e.kind != EventKind::PadButtonDown && e.kind != EventKind::PadButtonUp) continue;
+    presses.emplace_back(e.kind, e.padButton);
+    EXPECT_EQ(e.window, main);
+  }
+  EXPECT_EQ(presses, (std::vector<std::pair<EventKind, PadButton>>{{EventKind::PadButtonDown, PadButton::Start},
+                                                                  {EventKind::PadButtonUp, PadButton::Start}}))
+      << "the last pad unplugged lets go of its buttons";
+}
+
 TEST_F(HeadlessBackendTest, AudioRendersOnDemandThroughTheCallback) {
   std::vector<float> silent = backend.RenderAudio(4);
   EXPECT_EQ(silent, std::vector<float>(8, 0.0f)) << "nothing open: silence";
