@@ -62,7 +62,8 @@ cli::Program Describe(Options& options) {
           "SCRIPT",
           "Plays the real game on a headless backend, in the working folder, from SCRIPT: one command\n"
           "a line (frames N, dt SECONDS, mouse X Y, press, release, key NAME down|up, focus on|off,\n"
-          "minimize, restore, close, shot FILE.png, state FILE.json), # starts a comment. Window\n"
+          "minimize, restore, close, shot FILE.png, state FILE.json, pad plug, pad unplug,\n"
+          "pad BUTTON down|up, stick X), # starts a comment. Window\n"
           "events and sounds are printed as they happen; \"exit: N\" ends the output.",
           "",
           {{"--seed", "N", "seed the gift lanes with N",
