@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/device/Device.h"
+#include "platform/device/Surface.h"
 
 namespace platform {
 
