@@ -32,10 +32,4 @@ void GameApp::PollInput(input::InputState& state) {
   if (state.screenshotPressed) SaveScreenshot();
 }
 
-// Losing the last controller leaves its player without a way to play, as a focus loss does.
-void GameApp::PauseForLostPad() {
-  game::GameState& gameState = game::gameState;
-  if (gameState.onStartScreen == 0 && gameState.paused == 0) gameState.paused = 1;
-}
-
 }  // namespace app

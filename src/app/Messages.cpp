@@ -68,6 +68,9 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
   return AppFramework::HandleMessage(window, message, wParam, lParam);
 }
 
+// Losing the last controller leaves its player without a way to play, as a focus loss does.
+void GameApp::PauseForLostPad() { PauseIfPlaying(); }
+
 void GameApp::RunOptionsCommand() {
   if (!active || !ready) return;
   if (InPlay()) game::gameState.paused = 1;

@@ -9,7 +9,7 @@
 namespace input {
 
 // The device that steers the rabbit: the one used last.
-enum class Steering : uint8_t { Mouse, Keys, Pad };
+enum class SteeringDevice : uint8_t { Mouse, Keys, Pad };
 
 struct InputState {
   uint8_t keys[256] = {};
@@ -19,7 +19,7 @@ struct InputState {
   uint32_t startPressed = 0;
   uint32_t showCredits = 0;
 
-  Steering steering = Steering::Mouse;
+  SteeringDevice steering = SteeringDevice::Mouse;
   uint32_t screenshotPressed = 0;  // F12 went down since the last poll
   uint32_t lastPadRemoved = 0;     // the last game controller went away since the last poll
 

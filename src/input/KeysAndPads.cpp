@@ -34,14 +34,14 @@ bool NewlyPressed(const InputState& state, const platform::PadState& pads, PadBu
 // A device takes over the steering when it is used: the mouse when it moves, keys and pads
 // when a direction is newly pushed. Holding a direction is not using the device anew.
 void ChooseSteering(InputState& state, const PollContext& context, uint8_t keyDirections, uint8_t padDirections) {
-  if (context.mouseX != state.seen.mouseX || context.mouseY != state.seen.mouseY) state.steering = Steering::Mouse;
-  if ((keyDirections & ~state.seen.keyDirections) != 0) state.steering = Steering::Keys;
-  if ((padDirections & ~state.seen.padDirections) != 0) state.steering = Steering::Pad;
+  if (context.mouseX != state.seen.mouseX || context.mouseY != state.seen.mouseY) state.steering = SteeringDevice::Mouse;
+  if ((keyDirections & ~state.seen.keyDirections) != 0) state.steering = SteeringDevice::Keys;
+  if ((padDirections & ~state.seen.padDirections) != 0) state.steering = SteeringDevice::Pad;
 }
 
 void Steer(InputState& state, uint8_t keyDirections, uint8_t padDirections) {
-  if (state.steering == Steering::Mouse) return;
-  const uint8_t directions = state.steering == Steering::Keys ? keyDirections : padDirections;
+  if (state.steering == SteeringDevice::Mouse) return;
+  const uint8_t directions = state.steering == SteeringDevice::Keys ? keyDirections : padDirections;
   state.moveLeft = (directions & kLeft) != 0;
   state.moveRight = (directions & kRight) != 0;
 }
@@ -49,7 +49,7 @@ void Steer(InputState& state, uint8_t keyDirections, uint8_t padDirections) {
 void PollStartScreenPads(InputState& state, const platform::PadState& pads) {
   if (!pads.Held(PadButton::A)) return;
   state.startPressed = 1;
-  state.steering = Steering::Pad;  // whoever starts with the pad plays with it
+  state.steering = SteeringDevice::Pad;  // whoever starts with the pad plays with it
 }
 
 void PollPlayKeysAndPads(InputState& state, const PollContext& context, const platform::PadState& pads) {

@@ -8,7 +8,7 @@ namespace {
 
 using namespace inputtest;
 using platform::PadButton;
-using input::Steering;
+using input::SteeringDevice;
 using Moves = std::pair<uint32_t, uint32_t>;  // moveLeft, moveRight
 
 class KeysAndPadsTest : public InputTest {
@@ -44,7 +44,7 @@ TEST_F(KeysAndPadsTest, ArrowsAndKeypadSteerWhileHeld) {
     backend.KeyDown(c.key);
     Poll();
     EXPECT_EQ(Moving(), c.moves);
-    EXPECT_EQ(state.steering, Steering::Keys);
+    EXPECT_EQ(state.steering, SteeringDevice::Keys);
     Poll();
     EXPECT_EQ(Moving(), c.moves) << "held";
     backend.KeyUp(c.key);
@@ -62,11 +62,11 @@ TEST_F(KeysAndPadsTest, ThePointerPullsAgainOnlyOnceTheMouseMoves) {
   Poll();
   EXPECT_EQ(Moving(), Moves(1, 0));
   Tap(sc::Right);
-  EXPECT_EQ(state.steering, Steering::Keys);
+  EXPECT_EQ(state.steering, SteeringDevice::Keys);
   EXPECT_EQ(Moving(), Moves(0, 0)) << "the still pointer does not pull back";
   context.mouseY = 5;  // any move counts, also straight down
   Poll();
-  EXPECT_EQ(state.steering, Steering::Mouse);
+  EXPECT_EQ(state.steering, SteeringDevice::Mouse);
   EXPECT_EQ(Moving(), Moves(1, 0));
 
   // A key held while the mouse moves hands over to the mouse, and stays handed over.
@@ -74,7 +74,7 @@ TEST_F(KeysAndPadsTest, ThePointerPullsAgainOnlyOnceTheMouseMoves) {
   Poll();
   context.mouseX = 352;
   Poll();
-  EXPECT_EQ(state.steering, Steering::Mouse);
+  EXPECT_EQ(state.steering, SteeringDevice::Mouse);
   EXPECT_EQ(Moving(), Moves(0, 0));
 }
 
@@ -96,7 +96,7 @@ TEST_F(KeysAndPadsTest, TheDPadAndTheStickBeyondItsDeadZoneSteer) {
   context.pads.leftX = 0.0f;
   Hold(PadButton::DpadLeft);
   Poll();
-  EXPECT_EQ(state.steering, Steering::Pad);
+  EXPECT_EQ(state.steering, SteeringDevice::Pad);
   EXPECT_EQ(Moving(), Moves(1, 0));
   Tap(sc::Left);
   EXPECT_EQ(Moving(), Moves(0, 0)) << "the keys steer now, though the D-pad is still held";
@@ -140,12 +140,12 @@ TEST_F(KeysAndPadsTest, OnTheStartScreenOnlyEnterAndTheAButtonDoAnything) {
   Hold(PadButton::DpadRight);
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{0, 0, 0, 0, 0}));
-  EXPECT_EQ(state.steering, Steering::Mouse);
+  EXPECT_EQ(state.steering, SteeringDevice::Mouse);
   EXPECT_EQ(optionsOpened, 0);
   Hold(PadButton::A);
   Poll();
   EXPECT_EQ(state.startPressed, 1u);
-  EXPECT_EQ(state.steering, Steering::Pad) << "a game started with the pad is steered by it";
+  EXPECT_EQ(state.steering, SteeringDevice::Pad) << "a game started with the pad is steered by it";
 }
 
 TEST_F(KeysAndPadsTest, F12IsTakenOncePerPressOnEitherScreen) {

@@ -78,10 +78,10 @@ void DumpWorld(JsonWriter& json, const game::GameWorld& world) {
   json.EndObject();
 }
 
-const char* SteeringName(input::Steering steering) {
+const char* SteeringName(input::SteeringDevice steering) {
   switch (steering) {
-    case input::Steering::Keys: return "keys";
-    case input::Steering::Pad: return "pad";
+    case input::SteeringDevice::Keys: return "keys";
+    case input::SteeringDevice::Pad: return "pad";
     default: return "mouse";
   }
 }
