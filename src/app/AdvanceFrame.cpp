@@ -1,3 +1,6 @@
+#include <iostream>
+#include <string>
+
 #include "app/GameApp.h"
 #include "audio/Audio.h"
 #include "config/BuildConfig.h"
@@ -6,9 +9,18 @@
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
 
-
 namespace app {
 namespace {
+
+constexpr const char* kMorePage = "data/about.html";
+
+// The web address chosen for the build, or else the page that ships in data/.
+std::string MoreAddress() {
+  if (*config::kMoreUrl != '\0') return config::kMoreUrl;
+  std::string url = platform::FileUrl(kMorePage);
+  if (url.empty()) std::cerr << "velmora: " << kMorePage << " is missing: \"More\" has nothing to open\n";
+  return url;
+}
 
 void UpdateButton(gfx::GUIButton& button, int32_t mouseX, int32_t mouseY, float dt) {
   button.UpdateHover(static_cast<uint16_t>(mouseX), static_cast<uint16_t>(mouseY));
@@ -49,7 +61,8 @@ platform::Status GameApp::AdvanceFrame() {
     UpdateButton(moreButton, mouseX, mouseY, elapsedTime);
     if (moreButton.clicked) {
       mouseButtonDown = 0;
-      platform::OpenUrl(config::kMoreUrl);
+      const std::string address = MoreAddress();
+      if (!address.empty()) platform::OpenUrl(address);
       platform::ExitProcess(0);
     }
     UpdateButton(startButton, mouseX, mouseY, elapsedTime);

@@ -202,21 +202,44 @@ TEST_F(FlowTest, HoldingTheButtonOnPauseRepeatsLikeAHeldKey) {
   EXPECT_EQ(game->pauseKeyDelay, 0.0f);
 }
 
-TEST_F(FlowTest, MoreOpensTheAddressAndEndsWithoutSaving) {
-  Start();
-  Hover(kMoreBox);
-  backend.PressButton();
-  game->calls.clear();
-  try {
-    game->RunOneFrame();
+class MoreTest : public FlowTest {
+ protected:
+  // Clicks "More"; returns the exit code of the process it ends.
+  int ClickMore() {
+    Hover(kMoreBox);
+    backend.PressButton();
+    game->calls.clear();
+    try {
+      game->RunOneFrame();
+    } catch (const ProcessExit& exit) {
+      return exit.code;
+    }
     ADD_FAILURE() << "the process did not end";
-  } catch (const ProcessExit& exit) {
-    EXPECT_EQ(exit.code, 0);
+    return -1;
   }
-  EXPECT_EQ(backend.OpenedUrls(), Strings{config::kMoreUrl});
+};
+
+// Without a web address chosen for the build, "More" opens the page shipped in data/.
+TEST_F(MoreTest, MoreOpensTheAddressAndEndsWithoutSaving) {
+  Start();
+  const auto page = dir.Path() / "data" / "about.html";
+  test::WriteFile(page, "<html></html>");
+  EXPECT_EQ(ClickMore(), 0);
+  const std::string expected = *config::kMoreUrl ? config::kMoreUrl : "file://" + std::filesystem::canonical(page).string();
+  EXPECT_EQ(backend.OpenedUrls(), Strings{expected});
   EXPECT_EQ(game->mouseButtonDown, 0u);
   EXPECT_EQ(game->calls, Strings{"AdvanceFrame"}) << "no shutdown step runs";
   EXPECT_FALSE(std::filesystem::exists(RecordPath()));
+}
+
+TEST_F(MoreTest, WithoutItsPageMoreSaysSoAndStillEnds) {
+  if (*config::kMoreUrl) GTEST_SKIP() << "this build opens the web address " << config::kMoreUrl;
+  Start();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ClickMore(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("data/about.html is missing"), std::string::npos) << said;
+  EXPECT_TRUE(backend.OpenedUrls().empty());
 }
 
 TEST_F(FlowTest, ARecordAskingForFullScreenSwitchesOnTheFirstFrame) {

@@ -8,6 +8,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.parse
 import zlib
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -194,6 +195,19 @@ def button_centre(folder, screen, name):
     if width is None or height is None:
         raise AssertionError("button %s needs Width and Height in the property file" % name)
     return value("DestX") + width // 2, value("DestY") + height // 2
+
+
+def more_url_setting():
+    """The build's VELMORA_MORE_URL; empty means "More" opens the shipped data/about.html."""
+    with open(os.path.join(BUILD_DIR, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith("VELMORA_MORE_URL:"):
+                return line.rstrip("\n").split("=", 1)[1]
+    return ""
+
+
+def file_url(path):
+    return "file://" + urllib.parse.quote(os.path.realpath(path), safe="/-._~")
 
 
 def has(tool, props, screen, name, key):

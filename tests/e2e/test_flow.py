@@ -93,7 +93,8 @@ class FlowTest(e2e.GameTestCase):
     def test_more_opens_the_address_and_ends_without_saving(self):
         x, y = e2e.button_centre(self.folder, "StartScreen", "More")
         run = self.run_script("mouse %d %d\nframes 3\npress\nframes 3\nrelease\nframes 3\n" % (x, y))
-        self.assertTrue(any(line.startswith("open-url: ") for line in run.lines), run.stdout)
+        page = e2e.more_url_setting() or e2e.file_url(self.folder.file("data", "about.html"))
+        self.assertIn("open-url: " + page, run.lines, run.stdout)
         self.assertEqual(run.lines[-1], "exit: 0")
         self.assertEqual(run.returncode, 0)
         self.assertIsNone(self.folder.record_bytes(), "leaving through More saves nothing")

@@ -6,6 +6,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import types
 import unittest
 
 import e2e
@@ -52,11 +53,11 @@ class InstallTest(unittest.TestCase):
         return subprocess.run([self.installed("bin", "velmora", prefix=prefix), *args], env=environment,
                               cwd=self.tmp, capture_output=True, text=True, timeout=timeout)
 
-    def play_headless(self, prefix=None):
-        """Runs the installed scripted runner through the launcher: a few frames, then closing."""
+    def play_headless(self, prefix=None, script_text="frames 5\nclose\n"):
+        """Runs the installed scripted runner through the launcher: by default a few frames, then closing."""
         script = os.path.join(self.tmp, "close.script")
         with open(script, "w") as f:
-            f.write("frames 5\nclose\n")
+            f.write(script_text)
         runner = self.installed("libexec", "velmora", "velmora-script", prefix=prefix)
         return self.launch(script, program=runner, prefix=prefix)
 
@@ -143,6 +144,16 @@ class InstallTest(unittest.TestCase):
                              os.path.realpath(self.installed("share", "velmora", "data", name)))
         self.assertEqual(sorted(os.listdir(data)), sorted(SHIPPED + ["player.dat"]), "no temporary left")
         self.assertNotIn("player.dat", os.listdir(self.installed("share", "velmora", "data")))
+
+    def test_more_opens_the_installed_page(self):
+        if e2e.more_url_setting():
+            self.skipTest("this build opens the web address " + e2e.more_url_setting())
+        source = types.SimpleNamespace(file=lambda *parts: os.path.join(e2e.SOURCE_DIR, *parts))
+        x, y = e2e.button_centre(source, "StartScreen", "More")
+        run = self.play_headless(script_text="mouse %d %d\nframes 3\npress\nframes 3\n" % (x, y))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        page = self.installed("share", "velmora", "data", "about.html")
+        self.assertIn("open-url: " + e2e.file_url(page), run.stdout.splitlines())
 
     def test_moved_install_gets_new_links_and_keeps_the_record(self):
         self.assertEqual(self.play_headless().returncode, 0)

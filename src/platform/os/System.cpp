@@ -1,6 +1,8 @@
 #include "platform/os/System.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -8,6 +10,25 @@ void ShowMessageBox(WindowId owner, const std::string& caption, const std::strin
   CurrentBackend().ShowMessageBox(owner, caption, text);
 }
 void OpenUrl(const std::string& url) { CurrentBackend().OpenUrl(url); }
+
+std::string FileUrl(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return "";
+  std::string url = "file://";
+  for (const unsigned char c : file.native()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      url += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      url += escaped;
+    }
+  }
+  return url;
+}
 void ExitProcess(int code) {
   CurrentBackend().ExitProcess(code);
   std::abort();  // the backend ends the process; this only tells the compiler so

@@ -10,6 +10,10 @@ namespace platform {
 
 void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text);
 void OpenUrl(const std::string& url);
+// The file:// address of the file at `path` (relative to the working folder), through any
+// symbolic links, with every byte but letters, digits, "-._~" and "/" percent-encoded; empty
+// when there is no such file.
+std::string FileUrl(const std::string& path);
 [[noreturn]] void ExitProcess(int code);
 uint32_t TickCount();
 Date CurrentUtcDate();
