@@ -34,7 +34,7 @@ sound::Handle LoadEffect(const char* path, const char* name) {
 platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChannel) {
   libraryRejected = false;
   if (sound::LibraryVersion() != sound::kLibraryVersion) {
-    platform::ShowMessageBox(0, "Incorrect BASS.DLL", "BASS version 1.8 was not loaded");
+    platform::ShowMessageBox(0, kWrongLibraryCaption, kWrongLibraryText);
     libraryRejected = true;
     jumpSample = getSample = buttonSample = musicChannel = 0;
     return platform::kFail;

@@ -187,7 +187,8 @@ TEST_F(LifecycleTest, AFailedFullScreenSwitchOnTheFirstFrameEndsTheGameCleanly) 
   game->RunOneFrame();  // only starts the clock
   EXPECT_FALSE(game->RunOneFrame());
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes()[0].text, std::string(platform::kResetFailedText) + platform::kExitNotice);
+  EXPECT_EQ(backend.MessageBoxes()[0].text,
+            "Could not switch the display between a window and full screen.\n\nVelmora will now close.");
   EXPECT_TRUE(game->Closed());
   EXPECT_EQ(game->calls.back(), "CleanupOnce");
 }

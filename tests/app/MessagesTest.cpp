@@ -229,7 +229,8 @@ TEST_F(MessagesTest, AFailedSwitchToAWindowForTheDialogEndsTheGame) {
   EXPECT_FALSE(game->RunOneFrame());
   EXPECT_EQ(dialogsSeen, 0);
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
-  EXPECT_EQ(backend.MessageBoxes()[0].text, std::string(platform::kResetFailedText) + platform::kExitNotice);
+  EXPECT_EQ(backend.MessageBoxes()[0].text,
+            "Could not switch the display between a window and full screen.\n\nVelmora will now close.");
   EXPECT_TRUE(game->Closed());
   EXPECT_TRUE(backend.Windows().empty());
 }

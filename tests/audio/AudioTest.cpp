@@ -103,8 +103,10 @@ TEST_F(AudioTest, AnotherLibraryVersionGivesTheMessageBoxAndNoLaterCallHasAnEffe
 
   EXPECT_EQ(StartAudio(1, musicChannel), platform::kFail);
   ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].first, "Incorrect BASS.DLL");
-  EXPECT_EQ(backend.messageBoxes[0].second, "BASS version 1.8 was not loaded");
+  EXPECT_EQ(backend.messageBoxes[0].first, "Velmora: no sound");
+  EXPECT_EQ(backend.messageBoxes[0].second,
+            "The audio output could not be started: the sound library is not the version Velmora was built with. "
+            "The game goes on without sound.");
   EXPECT_EQ(backend.messageBoxOwners[0], 0u);
   EXPECT_EQ(backend.opens, 0);
   EXPECT_EQ(CallNames(), std::vector<std::string>{"LibraryVersion"});

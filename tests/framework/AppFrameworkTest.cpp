@@ -168,7 +168,7 @@ TEST_F(AppFrameworkTest, FailedDisplaySwitchKeepsModeAndEndsWithErrorBox) {
   EXPECT_FALSE(app->RunOneFrame());
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   EXPECT_EQ(backend.MessageBoxes()[0].caption, "Test Title");
-  EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+  EXPECT_EQ(backend.MessageBoxes()[0].text, "Could not switch the display between a window and full screen.\n\nTest Title will now close.");
   EXPECT_TRUE(app->Closed());
 }
 
@@ -290,7 +290,7 @@ TEST_F(AppFrameworkTest, FailedBuildOrRestoreUndoesTheDeviceAndFails) {
     EXPECT_TRUE(app->Closed());
     EXPECT_TRUE(backend.Windows().empty()) << failing;
     ASSERT_FALSE(backend.MessageBoxes().empty());
-    EXPECT_NE(backend.MessageBoxes().back().text.find("This sample will now exit."), std::string::npos);
+    EXPECT_NE(backend.MessageBoxes().back().text.find("\n\nTest Title will now close."), std::string::npos);
   }
 }
 
@@ -320,9 +320,9 @@ TEST_F(AppFrameworkTest, ErrorMessageKinds) {
   EXPECT_EQ(backend.MessageBoxes()[0].text, "Just so you know.");
   EXPECT_FALSE(app->Closed());
 
-  app->ShowErrorMessage(kFail, 1, "Could not reset the Direct3D device.");
+  app->ShowErrorMessage(kFail, 1, platform::kDisplaySwitchFailedText);
   ASSERT_EQ(backend.MessageBoxes().size(), 2u);
-  EXPECT_EQ(backend.MessageBoxes()[1].text, "Could not reset the Direct3D device.\n\nThis sample will now exit.");
+  EXPECT_EQ(backend.MessageBoxes()[1].text, "Could not switch the display between a window and full screen.\n\nTest Title will now close.");
   EXPECT_TRUE(app->Closed());
   EXPECT_EQ(app->TakeCalls(), kCloseOrder);
   EXPECT_FALSE(app->RunOneFrame());

@@ -226,10 +226,10 @@ TEST_F(HeadlessBackendTest, DesktopServicesAreRecordedAndPrinted) {
 
   backend.SetPrintEvents(true);
   testing::internal::CaptureStdout();
-  platform::ShowMessageBox(0, "Velmora", "Could not.\n\nThis sample will now exit.");
+  platform::ShowMessageBox(0, "Velmora", "Could not.\n\nVelmora will now close.");
   platform::OpenUrl("https://example.org/");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "message-box: Velmora: Could not.\\n\\nThis sample will now exit.\n"
+            "message-box: Velmora: Could not.\\n\\nVelmora will now close.\n"
             "open-url: https://example.org/\n");
 
   backend.SetDate({2011, 12, 25});

@@ -40,12 +40,12 @@ Status AppFramework::AcceptDevice(const DeviceCaps&, uint32_t, PixelFormat) { re
 Status AppFramework::CreateWindowAndDevice() {
   Backend& backend = CurrentBackend();
   if (AcceptDevice(deviceCaps, kSoftwareVertexProcessing, PixelFormat::A8R8G8B8) < 0) {
-    backend.ShowMessageBox(0, windowTitle, std::string("No usable graphics device was found.") + kExitNotice);
+    backend.ShowMessageBox(0, windowTitle, std::string("No usable graphics device was found.") + ExitNotice());
     return kFail;
   }
   windowHandle = backend.CreateWindow(windowTitle, creationWidth, creationHeight, 0);
   if (windowHandle == 0) {
-    backend.ShowMessageBox(0, windowTitle, std::string("Could not create the application window.") + kExitNotice);
+    backend.ShowMessageBox(0, windowTitle, std::string("Could not create the application window.") + ExitNotice());
     return kFail;
   }
   SetMessageHandler(windowHandle, [this](WindowId window, Message message, uintptr_t wParam, intptr_t lParam) {
@@ -151,7 +151,7 @@ MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t w
     case Message::Command:
       if (wParam == command::ToggleFullscreen) {
         // Only a running application switches; a paused one (a dialog is open) ignores it.
-        if (active && ready && ToggleFullscreen() < 0) ShowErrorMessage(kFail, 1, kResetFailedText);
+        if (active && ready && ToggleFullscreen() < 0) ShowErrorMessage(kFail, 1, kDisplaySwitchFailedText);
       } else if (wParam == command::Exit) {
         Close();
       }
@@ -218,7 +218,7 @@ Status AppFramework::ResetDevice() {
 
 void AppFramework::ShowErrorMessage(Status, uint32_t kind, const std::string& text) {
   std::string message = text;
-  if (kind == 1) message += kExitNotice;
+  if (kind == 1) message += ExitNotice();
   CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message);
   if (kind != 1 || closed_) return;
   if (windowHandle != 0) SendWindowMessage(windowHandle, Message::Close, 0, 0);

@@ -58,6 +58,8 @@ class AppFramework {
   Status ToggleFullscreen();
   // Shows an error box captioned windowTitle; kind 1 appends the exit notice and closes.
   void ShowErrorMessage(Status code, uint32_t kind, const std::string& text);
+  // What an error shown with kind 1 ends with: the application, by its title, closes.
+  std::string ExitNotice() const { return "\n\n" + windowTitle + " will now close."; }
   // Presents the device's frame in the window.
   void Present();
 
@@ -98,9 +100,7 @@ class AppFramework {
   int exitCode_ = 0;
 };
 
-// The text the framework appends to an error shown with kind 1.
-inline constexpr const char* kExitNotice = "\n\nThis sample will now exit.";
 // Shown (with the exit notice) when a display switch fails.
-inline constexpr const char* kResetFailedText = "Could not reset the Direct3D device.";
+inline constexpr const char* kDisplaySwitchFailedText = "Could not switch the display between a window and full screen.";
 
 }  // namespace platform
