@@ -14,10 +14,12 @@ namespace {
 constexpr int kMaxShotsPerSecond = 100;
 
 std::string ShotName(const platform::DateTime& t, int copy) {
-  char name[64];
-  std::snprintf(name, sizeof name, "velmora-%04d-%02d-%02d-%02d%02d%02d", t.date.year, t.date.month, t.date.day,
-                t.hour, t.minute, t.second);
-  return std::string(name) + (copy > 1 ? "-" + std::to_string(copy) : "") + ".png";
+  char name[80];
+  const int length = std::snprintf(name, sizeof name, "velmora-%04d-%02d-%02d-%02d%02d%02d", t.date.year,
+                                   t.date.month, t.date.day, t.hour, t.minute, t.second);
+  if (copy > 1 && length > 0 && static_cast<size_t>(length) < sizeof name)
+    std::snprintf(name + length, sizeof name - static_cast<size_t>(length), "-%d", copy);
+  return std::string(name) + ".png";
 }
 
 }  // namespace

@@ -103,9 +103,11 @@ bool ScanCodeForKey(const std::string& name, uint8_t& code) {
       return true;
     }
   }
-  if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {  // F1 to F10 run on; F11 and F12 are above
-    const int number = std::atoi(name.c_str() + 1);
-    if (number >= 1 && number <= 10 && name == "F" + std::to_string(number)) {
+  // F1 to F10 run on; F11 and F12 are in the table above.
+  for (int number = 1; number <= 10; ++number) {
+    char functionKey[4];
+    std::snprintf(functionKey, sizeof functionKey, "F%d", number);
+    if (name == functionKey) {
       code = static_cast<uint8_t>(sc::F1 + number - 1);
       return true;
     }
