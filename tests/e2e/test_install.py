@@ -97,12 +97,14 @@ class InstallTest(unittest.TestCase):
 
     def test_appstream_metadata(self):
         self.assertTrue(shutil.which("appstreamcli"), "scripts/setup.sh installs appstream")
+        metainfo_path = self.installed("share", "metainfo", APP_ID + ".metainfo.xml")
         # validate-tree also checks the metadata against the desktop entry and the icons.
-        check = subprocess.run(["appstreamcli", "validate-tree", "--no-net", "--pedantic", self.prefix],
-                               capture_output=True, text=True, timeout=60)
-        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
-        self.assertNotRegex(check.stdout, r"(?m)^[EWI]: ", "no errors, warnings or infos")
-        with open(self.installed("share", "metainfo", APP_ID + ".metainfo.xml")) as f:
+        for command in (["validate", metainfo_path], ["validate-tree", self.prefix]):
+            check = subprocess.run(["appstreamcli", command[0], "--no-net", "--pedantic", command[1]],
+                                   capture_output=True, text=True, timeout=60)
+            self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+            self.assertNotRegex(check.stdout, r"(?m)^[EWI]: ", "no errors, warnings or infos")
+        with open(metainfo_path) as f:
             metainfo = f.read()
         for text in ["<id>%s</id>" % APP_ID, '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID,
                      '<release version="1.1" date="', "<category>ArcadeGame</category>", '<content_rating type="oars']:
