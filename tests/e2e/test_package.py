@@ -1,5 +1,6 @@
 """The Debian package that `make package` builds: its fields, lintian's verdict, the files it
-installs (each under a path of its own), and its launcher run from the unpacked tree."""
+installs (each under a path of its own), and its launcher run from the unpacked tree, whose
+"More" opens the page the package installed."""
 import os
 import re
 import shutil
@@ -119,6 +120,18 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(os.path.realpath(os.path.join(data, "properties.xml")),
                          os.path.join(self.root, "usr", "share", "games", "velmora", "properties.xml"))
         self.assertEqual(os.path.getsize(os.path.join(data, "player.dat")), 11)
+
+        # "More" opens the page the package installed.
+        source = e2e.GameFolder()
+        self.addCleanup(source.remove)
+        x, y = e2e.button_centre(source, "StartScreen", "More")
+        with open(script, "w") as f:
+            f.write("mouse %d %d\nframes 3\npress\nframes 3\nrelease\nframes 3\n" % (x, y))
+        run = subprocess.run([launcher, "--no-audio", script], env=dict(environment, VELMORA_PROGRAM=runner),
+                             capture_output=True, text=True, timeout=120)
+        page = os.path.join(self.root, "usr", "share", "games", "velmora", "about.html")
+        self.assertIn("open-url: file://" + page, run.stdout.splitlines(), run.stdout + run.stderr)
+        self.assertEqual((run.returncode, run.stdout.splitlines()[-1]), (0, "exit: 0"))
 
 
 if __name__ == "__main__":
