@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <iostream>
 #include <string>
 
 #include "audio/Audio.h"
@@ -35,6 +36,9 @@ GameApp::~GameApp() = default;
 
 platform::Status GameApp::InitOnce() {
   properties.Load(kPropertiesPath);
+  if (!properties.ReadFailure().empty() && !properties.FileMissing()) {
+    std::cerr << "velmora: cannot read \"" << kPropertiesPath << "\": " << properties.ReadFailure() << "\n";
+  }
   if (!properties.GetRoot()) {
     ShowErrorMessage(platform::kFail, 1,
                      std::string("The game's description could not be read from ") + kPropertiesPath +

@@ -1,16 +1,10 @@
 #include "game/PlayerRecord.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "game/GameState.h"
+#include "platform/files/Files.h"
 
 namespace game {
 
@@ -53,27 +47,6 @@ void Unpack(const DataBytes& bytes, PlayerRecord& r) {
   r.windowed = GetLittleEndian<uint32_t>(bytes, 7);
 }
 
-// Writes `bytes` to a new file at `path` and flushes it to the disk; returns the reason on
-// failure, after removing what it wrote.
-std::string WriteDurably(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
-  std::string failure;
-  size_t done = 0;
-  while (failure.empty() && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      failure = n < 0 ? std::strerror(errno) : "nothing written";
-    }
-  }
-  if (failure.empty() && ::fsync(fd) != 0) failure = std::strerror(errno);
-  if (::close(fd) != 0 && failure.empty()) failure = std::strerror(errno);
-  if (!failure.empty()) ::unlink(path.c_str());
-  return failure;
-}
-
 }  // namespace
 
 void ResetPlayerRecord() { playerRecord = PlayerRecord{}; }
@@ -101,12 +74,18 @@ size_t DecodePlayerRecord(const std::string& fileBytes, PlayerRecord& record) {
 }
 
 void ReadPlayerRecord(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return;
+  platform::files::OpenResult opened = platform::files::OpenForReading(path);
+  if (opened.failure) {
+    // No file is the first start; anything else there is worth a word before it is replaced.
+    if (!opened.failure.Missing()) {
+      std::cerr << "velmora: cannot read the player record \"" << path << "\": " << opened.failure.reason << "\n";
+    }
+    return;
+  }
   // Eleven data bytes take at most twice as many file bytes.
   char buffer[2 * kDataBytes];
-  file.read(buffer, sizeof buffer);
-  DecodePlayerRecord(std::string(buffer, static_cast<size_t>(file.gcount())), playerRecord);
+  const long got = opened.file.Read(buffer, sizeof buffer);
+  if (got > 0) DecodePlayerRecord(std::string(buffer, static_cast<size_t>(got)), playerRecord);
 }
 
 void ChooseCodeword(uint32_t randomValue) {
@@ -122,16 +101,11 @@ void RaiseBestResults() {
 
 bool SavePlayerRecord(const std::string& path) {
   RaiseBestResults();
-  // The new record goes to a file beside the old one and replaces it in one step, so a crash or
-  // a full disk while saving leaves the previous record whole.
-  const std::string temporary = path + ".tmp";
-  std::string failure = WriteDurably(temporary, EncodePlayerRecord(playerRecord));
-  if (failure.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    failure = std::strerror(errno);
-    ::unlink(temporary.c_str());
-  }
-  if (failure.empty()) return true;
-  std::cerr << "velmora: cannot write the player record \"" << path << "\": " << failure << "\n";
+  // A crash, a full disk or a second copy of the game saving at the same moment leaves either
+  // the previous record or this one whole.
+  const platform::files::Failure failure = platform::files::ReplaceFile(path, EncodePlayerRecord(playerRecord));
+  if (!failure) return true;
+  std::cerr << "velmora: cannot write the player record \"" << path << "\": " << failure.reason << "\n";
   return false;
 }
 

@@ -71,12 +71,15 @@ std::unique_ptr<platform::Texture> DImage::CreateTextureFromRect(const platform:
 
   const platform::PixelFormat format = source.GetDesc().format;
   auto texture = device->CreateTexture(static_cast<uint32_t>(w), static_cast<uint32_t>(h), format);
-  if (!texture) return nullptr;
-  platform::Surface* level = texture->GetSurfaceLevel(0);
-  const platform::Surface::Description real = texture->GetLevelDesc(0);
-
+  platform::Surface* level = texture ? texture->GetSurfaceLevel(0) : nullptr;
+  const platform::Surface::Description real = level ? texture->GetLevelDesc(0) : platform::Surface::Description{};
   // Whatever the rectangle does not cover must be transparent black.
-  auto scratch = device->CreateImageSurface(real.width, real.height, real.format);
+  auto scratch = level ? device->CreateImageSurface(real.width, real.height, real.format) : nullptr;
+  if (!scratch) {
+    ReportOnce("cannot make a " + std::to_string(w) + " by " + std::to_string(h) + " texture from image \"" + path +
+               "\": the device is out of texture memory or refuses the size");
+    return nullptr;
+  }
   const platform::Surface::LockedRect locked = scratch->LockRect();
   std::memset(locked.bits, 0, static_cast<size_t>(locked.pitch) * real.height);
   scratch->UnlockRect();

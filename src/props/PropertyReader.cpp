@@ -58,16 +58,18 @@ bool AddAttributeWord(std::string_view word, PropertyNode& element) {
 
 }  // namespace
 
-PropertyFile::PropertyFile(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "rb")) {
-  if (!file_) return;
-  // We read in large blocks ourselves; a second buffer inside the stream would only copy.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+PropertyFile::PropertyFile(const std::string& fileName) {
+  platform::files::OpenResult opened = platform::files::OpenForReading(fileName);
+  openFailure_ = std::move(opened.failure);
+  if (openFailure_) return;
+  file_ = std::move(opened.file);
   buffer_.resize(kBufferSize);
 }
 
 bool PropertyFile::Refill() {
   next_ = 0;
-  end_ = file_ ? std::fread(buffer_.data(), 1, buffer_.size(), file_.get()) : 0;
+  const long got = buffer_.empty() ? 0 : file_.Read(buffer_.data(), buffer_.size());
+  end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
   return end_ > 0;
 }
 

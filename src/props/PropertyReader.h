@@ -3,21 +3,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/Files.h"
 #include "props/PropertyNode.h"
 
 namespace props {
 
 // A property file open for reading, scanned a buffer at a time. A file that cannot be opened
-// behaves as an empty one.
+// (missing, unreadable, not a regular file) behaves as an empty one.
 class PropertyFile {
  public:
   explicit PropertyFile(const std::string& fileName);
+
+  // Why the file could not be opened; empty when it was.
+  const platform::files::Failure& OpenFailure() const { return openFailure_; }
 
   // Discards bytes up to and including `stop`; false at end of file or on a read failure.
   bool SkipPast(char stop);
@@ -29,10 +32,8 @@ class PropertyFile {
   bool Refill();
   const char* Find(char stop) const;
 
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  platform::files::ReadableFile file_;
+  platform::files::Failure openFailure_;
   std::vector<char> buffer_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;

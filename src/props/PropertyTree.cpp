@@ -9,6 +9,8 @@ namespace props {
 void PropertyTree::Load(const std::string& fileName) {
   Clear();  // a second Load replaces the tree instead of leaking it
   PropertyFile file(fileName);
+  readFailure_ = file.OpenFailure().reason;
+  fileMissing_ = file.OpenFailure().Missing();
   container_ = ReadElements(file);
   root = container_->FindChild("Properties", "");
   // The container stays as the root's parent, holding the other top-level elements with it. With

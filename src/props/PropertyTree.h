@@ -19,6 +19,10 @@ class PropertyTree {
   // Name, or null. The root's parent is the unnamed element holding all top-level elements.
   void Load(const std::string& fileName);
   PropertyNode* GetRoot() const { return root; }
+  // Why the last Load could not open its file ("\"path\": reason"); empty when it could.
+  const std::string& ReadFailure() const { return readFailure_; }
+  // True when that file does not exist, the game's first-start case.
+  bool FileMissing() const { return fileMissing_; }
   // Releases every element read by Load, those outside the root included.
   void Clear();
 
@@ -27,6 +31,8 @@ class PropertyTree {
  private:
   // The unnamed element holding the file's top-level elements, the root among them.
   std::unique_ptr<PropertyNode> container_;
+  std::string readFailure_;
+  bool fileMissing_ = false;
 };
 
 }  // namespace props

@@ -58,12 +58,13 @@ class Run:
             return json.load(f)
 
 
-def run_script(folder, script, *options, timeout=600):
+def run_script(folder, script, *options, timeout=600, env=None):
     path = folder.file("test.script")
     with open(path, "w") as f:
         f.write(script)
     command = [os.path.join(BUILD_DIR, "velmora-script"), *options, path]
-    completed = subprocess.run(command, cwd=folder.path, capture_output=True, text=True, timeout=timeout)
+    completed = subprocess.run(command, cwd=folder.path, capture_output=True, text=True, timeout=timeout,
+                               env=env)
     return Run(folder, completed)
 
 
@@ -122,6 +123,16 @@ class GameTestCase(unittest.TestCase):
         self.assertNotIn("AddressSanitizer", run.stderr)
         self.assertNotIn("runtime error", run.stderr)
         return run
+
+
+def staged_fsync_env(delay):
+    """An environment in which the game's fsync of its record waits `delay` seconds first, or for
+    ever when `delay` is "hold" (tests/support/fsync_shim.c)."""
+    env = dict(os.environ, LD_PRELOAD=os.path.join(BUILD_DIR, "velmora_fsync_shim.so"),
+               VELMORA_FSYNC_DELAY=str(delay))
+    # The shim is loaded before a sanitizer's runtime, which that runtime would refuse.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    return env
 
 
 def main():

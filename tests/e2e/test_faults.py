@@ -5,10 +5,13 @@ import concurrent.futures
 import os
 import random
 import re
+import resource
 import shutil
 import signal
+import struct
 import subprocess
 import time
+import zlib
 
 import e2e
 
@@ -235,7 +238,7 @@ class SavingTest(FaultTestCase):
         self.assertEqual(run.returncode, 0)
         self.assertNamedOnce(run, "data/player.dat")
         self.assertEqual(self.folder.record_bytes(), RECORD)
-        self.assertFalse(os.path.lexists(self.folder.file("data", "player.dat.tmp")))
+        self.assertEqual(temporaries(self.folder), [], "nothing left behind")
         self.assertGreater(run.state()["state"]["score"], 1, "the run had a better score to save")
 
     def test_a_read_only_data_folder_fails_the_save_and_keeps_the_record(self):
@@ -284,12 +287,12 @@ class SavingTest(FaultTestCase):
 
 
 class KillTest(FaultTestCase):
-    def start(self, script, *options):
+    def start(self, script, *options, env=None):
         path = self.folder.file("test.script")
         with open(path, "w") as f:
             f.write(script)
         return subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora-script"), *options, path],
-                                cwd=self.folder.path, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                cwd=self.folder.path, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
 
     def record_read_at_start(self):
         """The record a new start of the game reads (the run ends unsaved, as if killed)."""
@@ -297,17 +300,15 @@ class KillTest(FaultTestCase):
         return e2e.encode_record(record_fields(run.state("first.json")))
 
     def test_a_kill_inside_the_save_keeps_the_previous_record(self):
-        # A pipe in place of the temporary file holds the save inside its open until the kill.
-        temporary = self.folder.file("data", "player.dat.tmp")
-        os.mkfifo(temporary)
-        game = self.start(PLAY, *SEED)
+        # The fsync of the new record is held until the kill.
+        game = self.start(PLAY, *SEED, env=e2e.staged_fsync_env("hold"))
         self.addCleanup(game.kill)
         self.assertTrue(wait_until_blocked(game), "the game never got stuck")
         self.assertTrue(os.path.exists(self.folder.file("state.json")), "stuck before its close")
         game.send_signal(signal.SIGKILL)
         game.wait(timeout=60)
         self.assertEqual(self.folder.record_bytes(), RECORD)
-        os.remove(temporary)
+        self.assertEqual(len(temporaries(self.folder)), 1, "the killed save's temporary")
         self.assertEqual(self.record_read_at_start(), RECORD)
 
     def test_kills_closing_in_on_the_save_leave_the_old_or_the_new_record_whole(self):
@@ -343,16 +344,148 @@ class KillTest(FaultTestCase):
         print("12 kills: %d left the old record, %d the new one; the last ones about %.3f s after the start"
               % (outcomes[old], outcomes[new], (early + late) / 2))
 
-    def test_a_stray_temporary_file_is_ignored_and_replaced(self):
+    def test_a_stray_temporary_file_is_ignored_and_left_alone(self):
+        # What a kill inside an earlier save leaves, and files that only look like it.
         strays = {"part of a record": RECORD[:5], "garbage": b"\xff" * 40, "empty": b""}
-        runs = self.run_each({name: (lambda data: lambda folder: write(folder, "data/player.dat.tmp", data))(data)
+        names = ("player.dat.tmp", "player.dat.tmp.Xy12Ab")
+        runs = self.run_each({name: (lambda data: lambda folder: [write(folder, "data/" + n, data) for n in names])(data)
                               for name, data in strays.items()})
         for name, run in runs.items():
             with self.subTest(name):
                 state = self.assertPlayedAndSaved(run)
                 self.assertEqual(e2e.encode_record(record_fields(state)), RECORD, "read from player.dat")
                 self.assertNotEqual(run.folder.record_bytes(), RECORD, "the new record replaced it")
-                self.assertFalse(os.path.exists(run.folder.file("data", "player.dat.tmp")))
+                self.assertEqual(temporaries(run.folder), sorted(names))
+                for n in names:
+                    with open(run.folder.file("data", n), "rb") as f:
+                        self.assertEqual(f.read(), strays[name])
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+# Small files whose headers promise pictures of 60000 by 60000 pixels (14 GB decoded).
+PNG_BOMB = (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 60000, 60000, 8, 6, 0, 0, 0)) +
+            png_chunk(b"IDAT", zlib.compress(b"\0" * 4096)) + png_chunk(b"IEND", b""))
+BMP_BOMB = (b"BM" + struct.pack("<IHHI", 70, 0, 0, 70) +
+            struct.pack("<IiiHHIIiiII", 40, 60000, 60000, 1, 32, 0, 0, 2835, 2835, 0, 0) + b"\0" * 16)
+JPEG_BOMB = (b"\xff\xd8" + b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\0\1\1\0\0\1\0\1\0\0" +
+             b"\xff\xc0" + struct.pack(">HBHHB", 17, 8, 60000, 60000, 3) + b"\1\x11\0\2\x11\0\3\x11\0" + b"\xff\xd9")
+
+
+def sparse(size):
+    def prepare(path):
+        with open(path, "wb") as f:
+            f.truncate(size)
+    return prepare
+
+
+def long_ogg(path, seconds):
+    """An Ogg Vorbis file of `seconds` of silence (small: silence costs the encoder nothing)."""
+    sox = subprocess.Popen(["sox", "-q", "-n", "-r", "8000", "-c", "1", "-b", "16", "-e", "signed", "-t", "raw", "-",
+                            "trim", "0", str(seconds)], stdout=subprocess.PIPE)
+    with sox.stdout:
+        subprocess.run(["oggenc", "-Q", "-q", "-1", "--raw", "--raw-rate=8000", "--raw-chan=1", "-o", path, "-"],
+                       stdin=sox.stdout, check=True)
+    sox.wait()
+
+
+class HardeningTest(FaultTestCase):
+    """Data files made to cost memory or time out of all proportion, odd files in place of the
+    record, and a second copy of the game saving at the same moment."""
+
+    def test_files_that_ask_for_unbounded_memory_are_named_once_and_the_game_plays_on(self):
+        def picture(name, make):
+            return lambda folder: make(folder.file("data", "images", name))
+
+        def put(data):
+            def make(path):
+                with open(path, "wb") as f:
+                    f.write(data)
+            return make
+
+        cases = {
+            "data/images/gift3.png": picture("gift3.png", put(PNG_BOMB)),
+            "data/images/smile.png": picture("smile.png", put(BMP_BOMB)),
+            "data/images/rabbit.png": picture("rabbit.png", put(JPEG_BOMB)),
+            "data/images/gift5.png": picture("gift5.png", sparse(4 << 30)),
+            "texture from image \"data/images/gift3.png\"": lambda folder: write(folder, PROPS, re.sub(
+                rb'(<Gift Name="gift3"[^>]*?)Width="64" Height="64"([^>]*?)NumFrames="4"',
+                rb'\1Width="16384" Height="16384"\2NumFrames="255"', shipped(PROPS), count=1)),
+            "data/sounds/get.ogg": lambda folder: long_ogg(folder.file("data", "sounds", "get.ogg"), 600),
+        }
+        started = time.monotonic()
+        runs = self.run_each(cases)
+        elapsed = time.monotonic() - started
+        for named, run in runs.items():
+            with self.subTest(named):
+                self.assertNamedOnce(run, named)
+                self.assertPlayedAndSaved(run)
+        self.assertIn("longer than 60 s", runs["data/sounds/get.ogg"].stderr)
+        peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+        print("%d runs in %.1f s, the largest peak resident size %.0f MB" % (len(runs), elapsed, peak_mb))
+        self.assertLess(peak_mb, 1024, "no run came near the sizes the files ask for")
+
+    def test_odd_files_in_place_of_the_record_and_the_property_file(self):
+        elsewhere = {}
+
+        def fifo(folder):
+            os.remove(folder.file("data", "player.dat"))
+            os.mkfifo(folder.file("data", "player.dat"))
+
+        def linked(folder):
+            target = folder.file("elsewhere.dat")
+            os.rename(folder.file("data", "player.dat"), target)
+            os.symlink("../elsewhere.dat", folder.file("data", "player.dat"))
+            elsewhere[folder.path] = target
+
+        def planted(folder):
+            write(folder, "victim", b"keep me")
+            os.symlink("../victim", folder.file("data", "player.dat.tmp"))
+
+        runs = self.run_each({"FIFO record": fifo, "linked record": linked, "planted temporary": planted})
+        fifo_run = runs["FIFO record"]
+        self.assertNamedOnce(fifo_run, "data/player.dat")
+        self.assertIn("not a regular file", fifo_run.stderr)
+        self.assertEqual(fifo_run.lines[-1], "exit: 0")
+        self.assertIsNotNone(e2e.decode_record(fifo_run.folder.record_bytes()), "a regular record now")
+
+        linked_run = runs["linked record"]
+        self.assertPlayedAndSaved(linked_run)
+        self.assertTrue(os.path.islink(linked_run.folder.file("data", "player.dat")), "the link stays")
+        self.assertNotEqual(linked_run.folder.record_bytes(), RECORD, "the file it leads to has the new record")
+
+        planted_run = runs["planted temporary"]
+        self.assertPlayedAndSaved(planted_run)
+        with open(planted_run.folder.file("victim"), "rb") as f:
+            self.assertEqual(f.read(), b"keep me")
+        self.assertTrue(os.path.islink(planted_run.folder.file("data", "player.dat.tmp")))
+
+        zero = e2e.GameFolder()
+        self.addCleanup(zero.remove)
+        os.remove(zero.file(PROPS))
+        os.symlink("/dev/zero", zero.file(PROPS))
+        run = e2e.run_script(zero, PLAY, *SEED, timeout=60)
+        self.assertEqual(run.lines[-1], "exit: 1")
+        self.assertEqual(e2e.messages(run.stderr),
+                         ['velmora: cannot read "data/properties.xml": not a regular file'])
+
+    def test_two_copies_closing_at_once_leave_one_whole_record(self):
+        script = "dt 0.04\n" + e2e.start_and_play(100)
+        slow = e2e.staged_fsync_env(1.0)  # inside its save while the other copy saves
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            runs = list(pool.map(lambda env: e2e.run_script(self.folder, script, *SEED, env=env), (slow, None)))
+        for run in runs:
+            self.assertClean(run)
+            self.assertEqual(run.lines[-1], "exit: 0", run.stderr)
+            self.assertEqual(e2e.messages(run.stderr), [])
+        self.assertIsNotNone(e2e.decode_record(self.folder.record_bytes()), self.folder.record_bytes())
+        self.assertEqual(temporaries(self.folder), [])
+
+
+def temporaries(folder):
+    return sorted(name for name in os.listdir(folder.file("data")) if name.startswith("player.dat.tmp"))
 
 
 def wait_until_blocked(process, timeout=120):

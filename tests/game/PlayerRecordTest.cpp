@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +113,14 @@ TEST(PlayerRecordCodingTest, AShortFileSetsOnlyTheBytesItHolds) {
   }
 }
 
+// The names in data/, sorted.
+std::vector<std::string> DataFolder() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("data")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class PlayerRecordFileTest : public ::testing::Test {
  protected:
   PlayerRecordFileTest() {
@@ -125,7 +136,7 @@ TEST_F(PlayerRecordFileTest, ABestScoreOf10MakesA12ByteFileThatReadsBack) {
   gameState.score = 10;
   ASSERT_TRUE(game::SavePlayerRecord());
   EXPECT_EQ(test::ReadFile("data/player.dat"), std::string("\0\0\0\r\n\0\2\3\1\0\0\0", 12));
-  EXPECT_FALSE(fs::exists("data/player.dat.tmp"));
+  EXPECT_EQ(DataFolder(), std::vector<std::string>{"player.dat"});
   game::ResetPlayerRecord();
   game::ReadPlayerRecord();
   EXPECT_EQ(playerRecord.bestScore, 10);
@@ -174,25 +185,53 @@ TEST_F(PlayerRecordFileTest, AFailedSaveNamesTheFileOnceAndKeepsThePreviousRecor
   gameState.score = 300;
   ASSERT_TRUE(game::SavePlayerRecord());
   const std::string before = test::ReadFile("data/player.dat");
-  struct Case {
-    const char* what;
-    void (*block)();
-  };
-  const Case cases[] = {
-      {"a folder in the way", [] { fs::create_directory("data/player.dat.tmp"); }},
-      {"a full disk", [] { fs::create_symlink("/dev/full", "data/player.dat.tmp"); }},
-  };
-  for (const Case& c : cases) {
-    c.block();
+  // Under a file-size limit of 4 bytes, in a child: the write fails, and the process lives on.
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(said[1], 2);
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
     gameState.score = 400;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(game::SavePlayerRecord()) << c.what;
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("data/player.dat"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_EQ(test::ReadFile("data/player.dat"), before) << c.what;
-    fs::remove("data/player.dat.tmp");
+    ::_exit(game::SavePlayerRecord() ? 1 : 0);
   }
+  ::close(said[1]);
+  std::string message;
+  char block[256];
+  for (ssize_t n; (n = ::read(said[0], block, sizeof block)) > 0;) message.append(block, static_cast<size_t>(n));
+  ::close(said[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(message.find("\"data/player.dat\""), std::string::npos) << message;
+  EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(test::ReadFile("data/player.dat"), before);
+  EXPECT_EQ(DataFolder(), std::vector<std::string>{"player.dat"});
+}
+
+TEST_F(PlayerRecordFileTest, ARecordThatIsNotARegularFileIsNamedAndNotWaitedFor) {
+  ASSERT_EQ(::mkfifo("data/player.dat", 0600), 0);
+  playerRecord = Record(1, 2, 3, 4, 0, 0);
+  testing::internal::CaptureStderr();
+  game::ReadPlayerRecord();  // a blocking open would hang here
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "velmora: cannot read the player record \"data/player.dat\": not a regular file\n");
+  EXPECT_TRUE(Same(playerRecord, Record(1, 2, 3, 4, 0, 0)));
+}
+
+TEST_F(PlayerRecordFileTest, ALinkedRecordIsReadAndReplacedThroughTheLink) {
+  test::WriteFile(dir / "elsewhere.dat", std::string("\x02\0\0\0\0\1\1\1\0\0\0", 11));
+  fs::create_symlink("../elsewhere.dat", "data/player.dat");
+  game::ReadPlayerRecord();
+  EXPECT_EQ(playerRecord.maxLevel, 2);
+  gameState.level = 7;
+  ASSERT_TRUE(game::SavePlayerRecord());
+  EXPECT_TRUE(fs::is_symlink("data/player.dat"));
+  EXPECT_EQ(test::ReadFile(dir / "elsewhere.dat")[0], '\x07');
 }
 
 TEST_F(PlayerRecordFileTest, AMissingFolderIsReportedNotFatal) {

@@ -127,10 +127,18 @@ TEST_F(PropsTool, QueriesPrintOneLine) {
   }
 }
 
+TEST_F(PropsTool, AFileThatCannotBeReadIsNamedWithStatus2) {
+  std::filesystem::create_directory(dir_ / "folder.xml");
+  for (const std::string name : {"absent.xml", "folder.xml"}) {
+    const std::string path = (dir_ / name).string();
+    const Outcome outcome = RunTool({path});
+    EXPECT_EQ(outcome.status, 2) << name;
+    EXPECT_EQ(outcome.out, "") << name;
+    EXPECT_EQ(outcome.err.rfind("velmora-props: cannot read " + path + ": ", 0), 0u) << outcome.err;
+  }
+}
+
 TEST_F(PropsTool, FileWithoutRootPrintsNull) {
-  const Outcome missing = RunTool({(dir_ / "absent.xml").string()});
-  EXPECT_EQ(missing.status, 0);
-  EXPECT_EQ(missing.out, "null\n");
   test::WriteFile(file_, "<Properties Name=\"x\"/>");
   const Outcome named = RunTool({File()});
   EXPECT_EQ(named.status, 0);

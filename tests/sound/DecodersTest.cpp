@@ -48,7 +48,7 @@ TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
   const Case samples[] = {{(dir / "missing.ogg").string(), "No such file"},
                           {(dir / "text.ogg").string(), "not an Ogg Vorbis file"},
                           {Fixture("tiny.mod"), "not an Ogg Vorbis file"},
-                          {dir.Path().string(), "not an Ogg Vorbis file"}};
+                          {dir.Path().string(), "not a regular file"}};
   for (const auto& c : samples) {
     std::string error;
     EXPECT_FALSE(DecodeVorbisFile(c.path, error)) << c.path;

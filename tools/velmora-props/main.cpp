@@ -2,7 +2,8 @@
 //   velmora-props FILE [STEP ...] [--string KEY | --int KEY | --float KEY | --has KEY]
 // Each STEP is ELEMENT:NAME (split at the first ':'; NAME may be empty) and moves to the first
 // direct child with that element name and Name attribute. Without a query the element reached is
-// printed as JSON. Exit status: 0 done, 1 a step found nothing, 2 usage error.
+// printed as JSON. Exit status: 0 done, 1 a step found nothing, 2 usage error or a file that cannot
+// be read.
 
 #include <cstdio>
 #include <optional>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kExitFailedStep = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 2;
 
 constexpr const char* kUsage =
     "usage: velmora-props FILE [ELEMENT:NAME ...] [--string KEY | --int KEY | --float KEY | --has KEY]\n";
@@ -87,6 +89,10 @@ std::string Answer(const props::PropertyNode& element, Query query, const std::s
 int Run(const Request& request) {
   props::PropertyTree tree;
   tree.Load(request.fileName);
+  if (!tree.ReadFailure().empty()) {
+    std::fprintf(stderr, "velmora-props: cannot read %s: %s\n", request.fileName.c_str(), tree.ReadFailure().c_str());
+    return kExitUnreadable;
+  }
   const props::PropertyNode* element = tree.GetRoot();
   for (const auto& [elementName, nameText] : request.steps) {
     element = element == nullptr ? nullptr : element->FindChild(elementName, nameText);

@@ -62,8 +62,14 @@ std::unique_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, 
     height = NextPowerOfTwo(height);
   }
   if (!Acceptable(width, height, format)) return nullptr;
+  const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
+  if (bytes > caps_.textureMemoryBytes - std::min(caps_.textureMemoryBytes, textureBytes_->load())) return nullptr;
   try {
-    return std::make_unique<Texture>(width, height, format);
+    auto texture = std::make_unique<Texture>(width, height, format);
+    texture->accountedIn_ = textureBytes_;
+    texture->accountedBytes_ = bytes;
+    *textureBytes_ += bytes;
+    return texture;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,10 @@ namespace platform {
 
 struct DeviceCaps {
   bool pow2Textures = false;  // texture sizes are rounded up to powers of two
+  // Texture memory of the device: the live textures' pixels may not take more. The game's own
+  // pictures need a few megabytes; the bound keeps a damaged property file from asking for more
+  // memory than the machine has.
+  uint64_t textureMemoryBytes = uint64_t{256} << 20;
 };
 
 // Scenes are drawn late, so that a frame like the last one costs next to nothing. Between
@@ -41,7 +46,8 @@ class Device {
   // Null for a format other than A8R8G8B8 or a side above kMaxSurfaceSide.
   std::unique_ptr<Surface> CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format);
   // Creates a transparent black texture of at least width by height: a side of 0 counts as 1,
-  // and sides are rounded up to powers of two when the caps ask for it. Null as above.
+  // and sides are rounded up to powers of two when the caps ask for it. Null as above, and when
+  // the texture would not fit in what is left of the caps' texture memory.
   std::unique_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, PixelFormat format);
   // Copies `rect` of source (the whole source when null) unscaled to `destX`, `destY` of dest,
   // clipped to both surfaces.
@@ -78,6 +84,8 @@ class Device {
   uint32_t DrawCallsSinceClear() const { return drawCalls_; }
   // Rectangles drawn by the span path since the last Clear; a scene's count once it is drawn.
   uint32_t SpanQuadsSinceClear() const { return spanQuads_; }
+  // Bytes of texture memory the live textures take.
+  uint64_t TextureBytesInUse() const { return *textureBytes_; }
 
  private:
   static constexpr size_t kRenderStates = static_cast<size_t>(RenderState::Count);
@@ -109,6 +117,7 @@ class Device {
   void Rasterize(const DrawCall& call, const ScreenVertex* v);
 
   DeviceCaps caps_;
+  std::shared_ptr<std::atomic<uint64_t>> textureBytes_ = std::make_shared<std::atomic<uint64_t>>(0);
   Surface frame_;
   std::array<uint32_t, kRenderStates> renderStates_ = {};
   std::array<uint32_t, kStageStates> stageStates_ = {};  // stage 0 only

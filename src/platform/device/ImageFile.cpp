@@ -5,16 +5,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/device/ImageFile.h"
+#include "platform/device/Device.h"
+#include "platform/files/Files.h"
 
 namespace platform {
 
@@ -22,28 +25,81 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Far above any picture the game draws (a 640 by 480 screen is about 1 MB as PNG, 1.2 MB as BMP)
+// and far below what would hurt: the decoder's own work grows with the pixel count, so that is
+// bounded from the file's header before any decoding starts.
+constexpr size_t kMaxFileBytes = 64u << 20;
+constexpr uint64_t kMaxPixels = uint64_t{4096} * 4096;
+
 struct DecodedImage {
   uint32_t width = 0, height = 0;
   std::vector<uint32_t> pixels;  // ARGB, rows packed
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return false;
-  uint8_t block[65536];
-  size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
-  return !std::ferror(file.get());
-}
-
 uint32_t BigEndian32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+uint32_t BigEndian16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
+uint32_t LittleEndian16(const uint8_t* p) { return static_cast<uint32_t>(p[1]) << 8 | p[0]; }
+uint32_t LittleEndian32(const uint8_t* p) { return LittleEndian16(p + 2) << 16 | LittleEndian16(p); }
+
+struct PixelSize {
+  uint64_t width = 0, height = 0;
+};
+
+// The PNG's IHDR chunk, which must come first.
+std::optional<PixelSize> PngSize(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 24 || std::memcmp(&bytes[12], "IHDR", 4) != 0) return std::nullopt;
+  return PixelSize{BigEndian32(&bytes[16]), BigEndian32(&bytes[20])};
+}
+
+// The BMP's info header: the 12-byte OS/2 kind with 16-bit sides, or a later one with 32-bit
+// sides, the height negative for rows stored top down.
+std::optional<PixelSize> BmpSize(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 26) return std::nullopt;
+  if (LittleEndian32(&bytes[14]) == 12) return PixelSize{LittleEndian16(&bytes[18]), LittleEndian16(&bytes[20])};
+  const auto height = static_cast<int32_t>(LittleEndian32(&bytes[22]));
+  return PixelSize{static_cast<int32_t>(LittleEndian32(&bytes[18])) < 0 ? 0 : LittleEndian32(&bytes[18]),
+                   height < 0 ? uint64_t{0} - static_cast<int64_t>(height) : static_cast<uint64_t>(height)};
+}
+
+// The JPEG's first start-of-frame marker (any SOFn; not DHT, JPG or DAC, which share the range).
+std::optional<PixelSize> JpegSize(std::span<const uint8_t> bytes) {
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xFF) return std::nullopt;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length follows
+      at += 2;
+      continue;
+    }
+    const uint32_t length = BigEndian16(&bytes[at + 2]);
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+      return PixelSize{BigEndian16(&bytes[at + 7]), BigEndian16(&bytes[at + 5])};
+    }
+    if (marker == 0xD9 || marker == 0xDA || length < 2) return std::nullopt;  // no frame before the data
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+// Whether the file says it is a picture the device can hold and the decoder can make at a
+// bounded cost; a file whose size cannot be read from its header is refused too.
+bool SizeAcceptable(std::span<const uint8_t> bytes, bool png, bool jpeg) {
+  const std::optional<PixelSize> size = png ? PngSize(bytes) : jpeg ? JpegSize(bytes) : BmpSize(bytes);
+  return size && size->width > 0 && size->height > 0 && size->width <= Device::kMaxSurfaceSide &&
+         size->height <= Device::kMaxSurfaceSide && size->width * size->height <= kMaxPixels;
 }
 
 // A PNG whose chunks do not all fit in the file up to IEND is cut off. The system's PNG decoder
 // can spin for ever on some such files (reading past the end, warning about a chunk's checksum
 // again and again), so they are turned away before it sees them.
-bool IsTruncatedPng(const std::vector<uint8_t>& bytes) {
+bool IsTruncatedPng(std::span<const uint8_t> bytes) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
   size_t at = 8;
@@ -58,14 +114,17 @@ bool IsTruncatedPng(const std::vector<uint8_t>& bytes) {
 }
 
 std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.empty() || IsTruncatedPng(bytes)) return nullptr;
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX)));
+  files::ReadResult read = files::ReadWholeFile(path, kMaxFileBytes);
+  if (read.failure) return nullptr;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
+  if (bytes.empty() || IsTruncatedPng(bytes)) return nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!source) return nullptr;
   // Only the formats pictures are made in; the decoder's readers of rarer formats (XCF, SVG…)
   // mishandle damaged files badly enough to take the game down with them.
-  const bool known = IMG_isPNG(source) || IMG_isJPG(source) || IMG_isBMP(source);
-  SDL_Surface* loaded = known ? IMG_Load_RW(source, 0) : nullptr;
+  const bool png = IMG_isPNG(source), jpeg = !png && IMG_isJPG(source);
+  const bool known = png || jpeg || IMG_isBMP(source);
+  SDL_Surface* loaded = known && SizeAcceptable(bytes, png, jpeg) ? IMG_Load_RW(source, 0) : nullptr;
   SDL_RWclose(source);
   if (!loaded) return nullptr;
   if (loaded->w <= 0 || loaded->h <= 0) {
@@ -92,8 +151,8 @@ std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
   return image;
 }
 
-// Decoded files by path, trusted while the file's modification time and size are unchanged.
-// A file modified shortly before it was decoded may change again within the same tick of the
+// Decoded files (and files that failed to decode, as null) by path, trusted while the file's
+// modification time and size are unchanged. A file modified shortly before it was decoded may change again within the same tick of the
 // file system's clock, so such an entry is only trusted once the file is older than kRacyWindow.
 class DecodeCache {
  public:
@@ -112,8 +171,8 @@ class DecodeCache {
     if (error) return nullptr;
     auto image = Decode(path);
     ++decodes_;
-    if (!image) return nullptr;
-    const size_t bytes = image->pixels.size() * sizeof(uint32_t);
+    // A file that fails is remembered as failing, so the next gift made from it costs no read.
+    const size_t bytes = (image ? image->pixels.size() * sizeof(uint32_t) : 0) + sizeof(Entry) + path.size();
     if (bytes <= kBudget) {
       entries_.push_front({path, modified, size, fs::file_time_type::clock::now(), image, bytes});
       bytes_ += bytes;

@@ -21,6 +21,10 @@ uint64_t Surface::Version() const {
   return version_;
 }
 
+Texture::~Texture() {
+  if (accountedIn_) *accountedIn_ -= accountedBytes_;
+}
+
 Surface::Description Texture::GetLevelDesc(uint32_t level) const {
   if (level != 0) return {PixelFormat::Unknown, 0, 0};
   return level0_.GetDesc();

@@ -1,6 +1,7 @@
 // Blocks of 32-bit ARGB pixels in system memory: image surfaces and the textures built on them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,12 +75,19 @@ class Surface {
 class Texture {
  public:
   Texture(uint32_t width, uint32_t height, PixelFormat format) : level0_(width, height, format) {}
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  ~Texture();
   Surface::Description GetLevelDesc(uint32_t level) const;
   Surface* GetSurfaceLevel(uint32_t level);
   const Surface& Level0() const { return level0_; }
 
  private:
+  friend class Device;
   Surface level0_;
+  // The device's count of texture bytes in use, which this texture's bytes leave when it goes.
+  std::shared_ptr<std::atomic<uint64_t>> accountedIn_;
+  uint64_t accountedBytes_ = 0;
 };
 
 }  // namespace platform

@@ -2,17 +2,19 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
-#include <vector>
+
+#include "platform/files/Files.h"
 
 namespace platform::sound {
 namespace {
+
+// A minute of effect is 21 MB decoded at 44.1 kHz; a file of 64 MB holds hours of Vorbis.
+constexpr size_t kMaxSoundFileBytes = 64u << 20;
 
 // Vorbis fixes the channel order per count: with 3, 5, 6, 7 and 8 channels the front right one
 // comes third, after the centre.
@@ -24,19 +26,38 @@ int FrontRightIndex(int channels) {
   }
 }
 
-class VorbisFile {
+// Reads Ogg data from memory for the decoder.
+struct MemoryStream {
+  std::string_view bytes;
+  size_t at = 0;
+
+  static size_t Read(void* into, size_t size, size_t count, void* self) {
+    auto& stream = *static_cast<MemoryStream*>(self);
+    const size_t wanted = size == 0 ? 0 : std::min(count, (stream.bytes.size() - stream.at) / size);
+    std::memcpy(into, stream.bytes.data() + stream.at, wanted * size);
+    stream.at += wanted * size;
+    return wanted;
+  }
+  static int Seek(void* self, ogg_int64_t offset, int whence) {
+    auto& stream = *static_cast<MemoryStream*>(self);
+    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.at)
+                                                                          : static_cast<ogg_int64_t>(stream.bytes.size());
+    if (offset < -base || offset > static_cast<ogg_int64_t>(stream.bytes.size()) - base) return -1;
+    stream.at = static_cast<size_t>(base + offset);
+    return 0;
+  }
+  static long Tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->at); }
+};
+
+class VorbisDecoder {
  public:
-  ~VorbisFile() {
+  ~VorbisDecoder() {
     if (open_) ov_clear(&file_);
   }
-  bool Open(const std::string& path, std::string& error) {
-    FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (ov_open_callbacks(stream, &file_, nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-      std::fclose(stream);  // still ours when the open fails
+  bool Open(std::string_view bytes, std::string& error) {
+    stream_.bytes = bytes;
+    const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
+    if (ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks) != 0) {
       error = "not an Ogg Vorbis file";
       return false;
     }
@@ -46,18 +67,43 @@ class VorbisFile {
   OggVorbis_File* Get() { return &file_; }
 
  private:
+  MemoryStream stream_;
   OggVorbis_File file_{};
   bool open_ = false;
 };
 
+std::optional<std::string> ReadSoundFile(const std::string& path, std::string& error) {
+  files::ReadResult read = files::ReadWholeFile(path, kMaxSoundFileBytes);
+  if (read.failure) {
+    error = read.failure.reason;
+    return std::nullopt;
+  }
+  return std::move(read.bytes);
+}
+
+std::string TooLong() { return "longer than " + std::to_string(kMaxEffectSeconds) + " s"; }
+
 }  // namespace
 
 std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string& error) {
-  VorbisFile file;
-  if (!file.Open(path, error)) return std::nullopt;
+  const std::optional<std::string> bytes = ReadSoundFile(path, error);
+  return bytes ? DecodeVorbis(*bytes, error) : std::nullopt;
+}
+
+std::optional<SampleData> DecodeVorbis(std::string_view bytes, std::string& error) {
+  VorbisDecoder file;
+  if (!file.Open(bytes, error)) return std::nullopt;
   const vorbis_info* first = ov_info(file.Get(), -1);
   if (!first || first->rate <= 0 || first->channels <= 0) {
     error = "bad Vorbis stream header";
+    return std::nullopt;
+  }
+  // Decoded whole, an effect takes 8 bytes a frame: refuse a long one before decoding it, by the
+  // length the stream gives, and while decoding, in case that length was wrong.
+  const uint64_t maxFrames = uint64_t{kMaxEffectSeconds} * std::min<uint64_t>(static_cast<uint64_t>(first->rate), 192000);
+  const ogg_int64_t declared = ov_pcm_total(file.Get(), -1);
+  if (declared > 0 && static_cast<uint64_t>(declared) > maxFrames) {
+    error = TooLong();
     return std::nullopt;
   }
   SampleData sample;
@@ -77,6 +123,10 @@ std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string&
       sample.frames.push_back(left[i]);
       sample.frames.push_back(right[i]);
     }
+    if (sample.frames.size() / 2 > maxFrames) {
+      error = TooLong();
+      return std::nullopt;
+    }
   }
   if (sample.frames.empty()) {
     error = "no audio in the file";
@@ -86,15 +136,14 @@ std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string&
 }
 
 std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::optional<std::string> bytes = ReadSoundFile(path, error);
+  return bytes ? LoadModule(*bytes, error) : nullptr;
+}
+
+std::unique_ptr<openmpt::module> LoadModule(std::string_view bytes, std::string& error) {
   std::ostringstream playerLog;  // the player's own chatter is not ours to print
   try {
-    return std::make_unique<openmpt::module>(bytes, playerLog);
+    return std::make_unique<openmpt::module>(bytes.data(), bytes.size(), playerLog);
   } catch (const std::exception& e) {
     error = std::string("not a module the player knows: ") + e.what();
   } catch (...) {

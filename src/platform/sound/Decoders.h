@@ -5,16 +5,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/sound/Mixer.h"
 
 namespace platform::sound {
 
+// Effects are decoded whole; longer ones are refused.
+inline constexpr uint32_t kMaxEffectSeconds = 60;
+
 // Any rate and channel count: mono goes to both sides, more than two channels keep the front
 // left and front right ones. On failure returns nothing and says why in `error`.
 std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string& error);
+std::optional<SampleData> DecodeVorbis(std::string_view fileBytes, std::string& error);
 
 // Any format the module player knows; returns null and says why in `error`.
 std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path, std::string& error);
+std::unique_ptr<openmpt::module> LoadModule(std::string_view fileBytes, std::string& error);
 
 }  // namespace platform::sound

@@ -1,0 +1,186 @@
+#include "platform/files/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::files {
+
+namespace {
+
+Failure SystemFailure() {
+  const int error = errno;
+  return {error, std::strerror(error)};
+}
+
+Failure FromErrno(const std::string& what) {
+  const int error = errno;
+  return {error, what + ": " + std::strerror(error)};
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links from `path` to the file they end at, which need not exist yet.
+bool ResolveLinks(std::string path, std::string& resolved, Failure& failure) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        failure = FromErrno(Quoted(path));
+        return false;
+      }
+      resolved = path;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      resolved = path;
+      return true;
+    }
+    std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<size_t>(length) >= target.size()) {
+      failure = length < 0 ? FromErrno(Quoted(path)) : Failure{0, Quoted(path) + ": the link changed while read"};
+      return false;
+    }
+    std::string next(target.data(), static_cast<size_t>(length));
+    path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  failure = {ELOOP, Quoted(path) + ": " + std::strerror(ELOOP)};
+  return false;
+}
+
+Failure WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0) {
+      return {0, Quoted(path) + ": nothing written"};
+    } else if (errno != EINTR) {
+      return FromErrno(Quoted(path));
+    }
+  }
+  return {};
+}
+
+// Flushes the folder's entry list, so the rename itself survives a power loss. File systems that
+// cannot flush a folder say EINVAL; there is nothing more to do on them.
+Failure FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return FromErrno(Quoted(folder));
+  Failure failure;
+  if (::fsync(fd) != 0 && errno != EINVAL) failure = FromErrno(Quoted(folder));
+  ::close(fd);
+  return failure;
+}
+
+}  // namespace
+
+bool Failure::Missing() const { return error == ENOENT || error == ENOTDIR; }
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+ReadableFile::~ReadableFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+long ReadableFile::Read(void* into, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd_, static_cast<char*>(into) + done, size - done);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+OpenResult OpenForReading(const std::string& path) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {ReadableFile(), SystemFailure()};
+  ReadableFile file(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {ReadableFile(), SystemFailure()};
+  if (!S_ISREG(info.st_mode)) return {ReadableFile(), {0, "not a regular file"}};
+  return {std::move(file), {}};
+}
+
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
+  OpenResult opened = OpenForReading(path);
+  if (opened.failure) return {{}, std::move(opened.failure)};
+  struct stat info {};
+  if (::fstat(opened.file.Descriptor(), &info) != 0) return {{}, SystemFailure()};
+  const auto tooLarge = [&] { return Failure{0, "larger than " + std::to_string(maxBytes) + " bytes"}; };
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) return {{}, tooLarge()};
+  // One byte more than the size tells a file that grew while read from one that did not.
+  std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
+  const long got = opened.file.Read(bytes.data(), bytes.size());
+  if (got < 0) return {{}, SystemFailure()};
+  bytes.resize(static_cast<size_t>(got));
+  if (bytes.size() > static_cast<size_t>(info.st_size)) {
+    // Grown since: read on, still within the bound.
+    char block[65536];
+    for (long more; (more = opened.file.Read(block, sizeof block)) > 0;) {
+      if (bytes.size() + static_cast<size_t>(more) > maxBytes) return {{}, tooLarge()};
+      bytes.append(block, static_cast<size_t>(more));
+    }
+  }
+  if (bytes.size() > maxBytes) return {{}, tooLarge()};
+  return {std::move(bytes), {}};
+}
+
+Failure ReplaceFile(const std::string& path, std::string_view bytes) {
+  // Past a file-size limit (ulimit -f) the kernel would kill the process with SIGXFSZ; ignored,
+  // the write fails with EFBIG instead and the caller can say so.
+  static const bool limitSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)limitSignalIgnored;
+  std::string target;
+  Failure failure;
+  if (!ResolveLinks(path, target, failure)) return failure;
+  mode_t mode = 0644;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+
+  // mkostemp creates the name with O_EXCL: a file or link planted under it is never opened.
+  std::string temporary = target + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return FromErrno("cannot create a temporary file beside " + Quoted(target));
+  if (::fchmod(fd, mode) != 0) failure = FromErrno(Quoted(temporary));
+  if (!failure) failure = WriteAll(fd, bytes, temporary);
+  if (!failure && ::fsync(fd) != 0) failure = FromErrno(Quoted(temporary));
+  if (::close(fd) != 0 && !failure) failure = FromErrno(Quoted(temporary));
+  if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    failure = FromErrno("renaming " + Quoted(temporary) + " to " + Quoted(target));
+  }
+  if (failure) {
+    ::unlink(temporary.c_str());
+    return failure;
+  }
+  return FlushFolder(FolderOf(target));
+}
+
+}  // namespace platform::files

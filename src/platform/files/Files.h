@@ -1,0 +1,65 @@
+// The one road to data files. Reads open without blocking and accept only regular files of a
+// bounded size, so a FIFO, a device or a huge file named as data cannot hang the game or fill its
+// memory. Replacing a file writes a new one beside it and renames it over the old, so a crash, a
+// full disk or a second copy of the game saving at the same moment never leaves a file half
+// written.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// Why an operation failed, empty when it did not. `error` is the errno value behind it, 0 when the
+// file itself was refused (not a regular file, too large).
+struct Failure {
+  int error = 0;
+  std::string reason;
+
+  explicit operator bool() const { return !reason.empty(); }
+  bool Missing() const;  // the file (or a folder on its path) does not exist
+};
+
+// A regular file opened for reading; closes itself.
+class ReadableFile {
+ public:
+  ReadableFile() = default;
+  explicit ReadableFile(int fd) : fd_(fd) {}
+  ReadableFile(ReadableFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  ReadableFile& operator=(ReadableFile&& other) noexcept;
+  ~ReadableFile();
+
+  int Descriptor() const { return fd_; }
+  // Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
+  long Read(void* into, size_t size);
+
+ private:
+  int fd_ = -1;
+};
+
+struct OpenResult {
+  ReadableFile file;
+  Failure failure;
+};
+
+struct ReadResult {
+  std::string bytes;
+  Failure failure;
+};
+
+// Opens `path` for reading (links are followed); anything but a regular file is refused. The
+// reason of a failed read is about the file itself; the caller names the path.
+OpenResult OpenForReading(const std::string& path);
+
+// The whole of `path`; a file of more than `maxBytes` is refused before anything is read.
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
+
+// Makes `path` hold exactly `bytes`, durably: a uniquely named temporary beside the file is
+// written, flushed and renamed over it, then the folder is flushed. A symbolic link at `path` is
+// kept and the file it leads to is replaced. The reason of a failure names the path that failed;
+// nothing is left behind then and the old file is untouched. The first call makes the process
+// ignore SIGXFSZ, so a write past a file-size limit fails instead of killing it.
+Failure ReplaceFile(const std::string& path, std::string_view bytes);
+
+}  // namespace platform::files

@@ -1,0 +1,172 @@
+// The file service against odd files: FIFOs, devices, folders, huge sparse files, links, planted
+// temporaries, two writers at once and a file-size limit.
+#include "platform/files/Files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "support/TestSupport.h"
+
+namespace files = platform::files;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReadWholeFile, ReadsARegularFileAndFollowsLinks) {
+  test::TempDir dir;
+  test::WriteFile(dir / "a", std::string("x\0y", 3));
+  fs::create_symlink("a", dir / "link");
+  for (const char* name : {"a", "link"}) {
+    const files::ReadResult read = files::ReadWholeFile((dir / name).string(), 3);
+    EXPECT_FALSE(read.failure) << name << ": " << read.failure.reason;
+    EXPECT_EQ(read.bytes, std::string("x\0y", 3)) << name;
+  }
+}
+
+TEST(ReadWholeFile, RefusesWhatIsNotARegularFileOfBoundedSizeWithoutWaiting) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/zero", dir / "zero");
+  test::WriteFile(dir / "big", "");
+  ASSERT_EQ(::truncate((dir / "big").c_str(), off_t{4} << 30), 0);  // sparse: nothing on the disk
+  test::WriteFile(dir / "four", "1234");
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"fifo", "not a regular file"}, Case{"folder", "not a regular file"},
+                        Case{"zero", "not a regular file"}, Case{"big", "larger than 3 bytes"},
+                        Case{"four", "larger than 3 bytes"}}) {
+    const std::string path = (dir / c.name).string();
+    auto reading = std::async(std::launch::async, [path] { return files::ReadWholeFile(path, 3); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // Let a blocked open of the FIFO go before failing.
+      ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+      FAIL() << c.name << " blocked the read";
+    }
+    const files::ReadResult read = reading.get();
+    EXPECT_EQ(read.failure.reason, c.reason) << c.name;
+    EXPECT_EQ(read.failure.error, 0) << c.name;
+    EXPECT_TRUE(read.bytes.empty()) << c.name;
+  }
+}
+
+TEST(ReadWholeFile, AMissingFileIsToldApart) {
+  test::TempDir dir;
+  EXPECT_TRUE(files::ReadWholeFile((dir / "none").string(), 10).failure.Missing());
+  EXPECT_TRUE(files::OpenForReading((dir / "none" / "deeper").string()).failure.Missing());
+  test::WriteFile(dir / "file", "");
+  const files::OpenResult notFolder = files::OpenForReading((dir / "file" / "deeper").string());
+  EXPECT_TRUE(notFolder.failure.Missing()) << notFolder.failure.reason;
+}
+
+TEST(ReplaceFile, WritesTheBytesAndLeavesNothingElse) {
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  ASSERT_FALSE(files::ReplaceFile(path, "first"));
+  ASSERT_FALSE(files::ReplaceFile(path, std::string("\0second", 7)));
+  EXPECT_EQ(test::ReadFile(path), std::string("\0second", 7));
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+}
+
+TEST(ReplaceFile, ALinkStaysAndTheFileItLeadsToIsReplaced) {
+  test::TempDir dir;
+  fs::create_directory(dir / "elsewhere");
+  fs::create_directory(dir / "data");
+  test::WriteFile(dir / "elsewhere" / "record", "old");
+  fs::create_symlink("../elsewhere/record", dir / "data" / "record");  // relative to the link's folder
+  fs::create_symlink("record", dir / "data" / "twice");                // a link to the link
+  fs::create_symlink("../elsewhere/new", dir / "data" / "dangling");
+
+  ASSERT_FALSE(files::ReplaceFile((dir / "data" / "twice").string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "twice"));
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "record"));
+  EXPECT_EQ(test::ReadFile(dir / "elsewhere" / "record"), "new");
+
+  ASSERT_FALSE(files::ReplaceFile((dir / "data" / "dangling").string(), "made"));
+  EXPECT_EQ(test::ReadFile(dir / "elsewhere" / "new"), "made");
+  EXPECT_EQ(Entries(dir / "elsewhere"), (std::vector<std::string>{"new", "record"}));
+}
+
+TEST(ReplaceFile, APlantedTemporaryIsNeitherFollowedNorUsed) {
+  test::TempDir dir;
+  test::WriteFile(dir / "victim", "keep");
+  const std::string path = (dir / "record").string();
+  fs::create_symlink(dir / "victim", path + ".tmp");
+  test::WriteFile(path + ".tmp.XXXXXX", "the template itself");
+  ASSERT_FALSE(files::ReplaceFile(path, "data"));
+  EXPECT_EQ(test::ReadFile(path), "data");
+  EXPECT_EQ(test::ReadFile(dir / "victim"), "keep");
+  EXPECT_EQ(test::ReadFile(path + ".tmp.XXXXXX"), "the template itself");
+}
+
+TEST(ReplaceFile, AFailureNamesThePathAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder all the same";
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  test::WriteFile(path, "old");
+  ::chmod(dir.Path().c_str(), 0555);
+  const files::Failure failure = files::ReplaceFile(path, "new");
+  ::chmod(dir.Path().c_str(), 0755);
+  EXPECT_EQ(failure.error, EACCES);
+  EXPECT_NE(failure.reason.find("\"" + path + "\""), std::string::npos) << failure.reason;
+  EXPECT_NE(failure.reason.find("Permission denied"), std::string::npos) << failure.reason;
+  EXPECT_EQ(test::ReadFile(path), "old");
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+}
+
+TEST(ReplaceFile, TwoWritersAtOnceLeaveOneWholeFile) {
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  const std::string a(4096, 'a'), b(8192, 'b');
+  auto writer = [&](const std::string& bytes) {
+    for (int i = 0; i < 50; ++i) EXPECT_FALSE(files::ReplaceFile(path, bytes));
+  };
+  std::thread first(writer, a), second(writer, b);
+  first.join();
+  second.join();
+  const std::string left = test::ReadFile(path);
+  EXPECT_TRUE(left == a || left == b) << left.size() << " bytes";
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+}
+
+TEST(ReplaceFile, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProcess) {
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  test::WriteFile(path, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const files::Failure failure = files::ReplaceFile(path, "longer than four bytes");
+    ::_exit(failure.error == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::ReadFile(path), "old");
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+}
+
+}  // namespace
