@@ -220,7 +220,7 @@ TEST_F(PlayerRecordFileTest, ARecordThatIsNotARegularFileIsNamedAndNotWaitedFor)
   game::ReadPlayerRecord();  // a blocking open would hang here
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "velmora: cannot read the player record \"data/player.dat\": not a regular file\n");
-  EXPECT_TRUE(Same(playerRecord, Record(1, 2, 3, 4, 0, 0)));
+  EXPECT_EQ(playerRecord, Record(1, 2, 3, 4, 0, 0));
 }
 
 TEST_F(PlayerRecordFileTest, ALinkedRecordIsReadAndReplacedThroughTheLink) {
