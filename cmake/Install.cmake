@@ -56,10 +56,15 @@ set(VELMORA_APP_ID org.example.velmora)
 set(VELMORA_HOMEPAGE "https://velmora.example.org/" CACHE STRING
     "The game's web page, named in its AppStream metadata; its screenshots/ holds the pictures")
 set(VELMORA_RELEASE_DATE 2026-12-18)
+# Where the manual page says the data lies: the package's fixed folder, or, since
+# cmake --install may choose another prefix, the folder under whatever prefix was chosen.
 if(IS_ABSOLUTE "${VELMORA_INSTALL_DATADIR}")
   set(VELMORA_INSTALLED_DATA "${VELMORA_INSTALL_DATADIR}")
-else()
+elseif(VELMORA_LAYOUT STREQUAL "debian")
   set(VELMORA_INSTALLED_DATA "${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_DATADIR}")
+else()
+  set(VELMORA_INSTALLED_DATA "PREFIX/${VELMORA_INSTALL_DATADIR}")
+  set(VELMORA_DATA_NOTE " (PREFIX is where the game was installed)")
 endif()
 # The metadata is XML: a name from the settings goes in with its markup characters escaped.
 string(REPLACE "&" "&amp;" VELMORA_DEVELOPER_XML "${VELMORA_PROGRAMMER}")

@@ -129,7 +129,8 @@ class InstallTest(unittest.TestCase):
         text = re.sub(".\b", "", shown.stdout)  # no bold or underline by overstriking
         for heading in ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS"]:
             self.assertRegex(text, r"(?m)^%s$" % heading)
-        for word in ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME", "velmora 1.1"]:
+        for word in ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME", "velmora 1.1",
+                     "PREFIX/share/velmora/data"]:
             self.assertIn(word, text)
 
     def test_launcher_runs_the_game_from_the_player_folder(self):
