@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "sound/Signal.h"
@@ -57,13 +60,13 @@ TEST(MixerTest, SilentWithNothingPlaying) {
 TEST(MixerTest, SampleVolumeStepsScaleTheLevelLinearly) {
   for (int step = 0; step <= 4; ++step) {
     Mixer mixer;
-    const Handle sample = mixer.AddSample(Constant(1.0f, 1000), 1, 0);
+    const Handle sample = mixer.AddSample(Constant(0.6f, 1000), 1, 0);  // under the limiter's threshold
     mixer.SetGlobalVolumes(-1, step * 25);
     ASSERT_NE(mixer.Play(sample, {}), 0u);
     const Frames out = Render(mixer, 1000);
     for (size_t i = 0; i < 1000; i += 111) {
-      EXPECT_NEAR(At(out, i, 0), step / 4.0f, 1e-6f) << "step " << step;
-      EXPECT_NEAR(At(out, i, 1), step / 4.0f, 1e-6f) << "step " << step;
+      EXPECT_NEAR(At(out, i, 0), 0.6f * step / 4.0f, 1e-6f) << "step " << step;
+      EXPECT_NEAR(At(out, i, 1), 0.6f * step / 4.0f, 1e-6f) << "step " << step;
     }
     if (step == 0) {
       EXPECT_EQ(test::Peak(out), 0.0f);
@@ -85,13 +88,17 @@ TEST(MixerTest, MusicVolumeStepsScaleOnlyTheMusic) {
   }
 }
 
-TEST(MixerTest, OutputIsClipped) {
+TEST(MixerTest, APileUpIsLimitedBelowFullScale) {
   Mixer mixer;
-  const Handle sample = mixer.AddSample(Constant(0.8f, 100), 2, 0);
-  mixer.Play(sample, {});
-  mixer.Play(sample, {});
-  const Frames out = Render(mixer, 50);
-  EXPECT_EQ(At(out, 10, 0), 1.0f);
+  const Handle sample = mixer.AddSample(Constant(0.8f, 1000), 3, 0);
+  for (int i = 0; i < 3; ++i) mixer.Play(sample, {});
+  const Frames out = Render(mixer, 1000);
+  EXPECT_LE(test::Peak(out), Limiter::kCeiling);
+  EXPECT_GT(At(out, 0, 0), Limiter::kThreshold);
+  Render(mixer, kSecond);  // the pile-up has ended: the gain has come back
+  const Handle quiet = mixer.AddSample(Constant(0.5f, 100), 1, 0);
+  mixer.Play(quiet, {});
+  EXPECT_EQ(At(Render(mixer, 10), 5, 0), 0.5f);
 }
 
 TEST(MixerTest, PanAndVolumeOfOnePlay) {
@@ -103,12 +110,50 @@ TEST(MixerTest, PanAndVolumeOfOnePlay) {
   EXPECT_NEAR(At(out, 5, 1), 0.5f, 1e-6f);
 }
 
-TEST(MixerTest, ResamplingInterpolatesBetweenSourceFrames) {
+// A sine of 0.3 of the source rate, played at rates other than the output's: what is heard
+// is the sine at its new pitch, with no images of it and nothing folded back.
+TEST(MixerTest, PlayingAtAnotherRateLeavesNoImages) {
+  constexpr uint32_t kSourceRate = 11025;
+  constexpr double kTone = 0.3 * kSourceRate;
+  SampleData sine{kSourceRate, {}};
+  for (uint32_t i = 0; i < kSourceRate; ++i) {
+    const auto v = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * kTone * i / kSourceRate));
+    sine.frames.insert(sine.frames.end(), {v, v});
+  }
+  struct Case {
+    int32_t rate;
+    double heard, image;  // Hz in the output
+  };
+  const Case cases[] = {
+      {11025, kTone, kSourceRate - kTone},     // up from a quarter of the output rate
+      {9000, kTone * 9000 / kSourceRate, 9000 - kTone * 9000 / kSourceRate},
+      {30000, kTone * 30000 / kSourceRate, 30000 - kTone * 30000 / kSourceRate},
+  };
+  for (const Case& c : cases) {
+    Mixer mixer;
+    mixer.Play(mixer.AddSample(sine, 1, 0), PlayRequest{0, c.rate, kKeepVolume, kKeepPan, kKeepLoop});
+    const Frames out = Render(mixer, kSecond / 4);
+    const double heard = test::ToneLevel(out, 0, 1000, 10000, c.heard);
+    EXPECT_NEAR(heard, 0.5, 0.05) << c.rate;
+    EXPECT_LT(test::ToneLevel(out, 0, 1000, 10000, c.image), heard * 1e-3) << c.rate;  // -60 dB
+  }
+  // Twice as fast as the source's own rate: the sine would be past the output's half rate and
+  // fold back to 8820 Hz.
+  SampleData high{kOutputRate, {}};
+  for (uint32_t i = 0; i < kOutputRate; ++i) {
+    const auto v = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 0.4 * i));
+    high.frames.insert(high.frames.end(), {v, v});
+  }
   Mixer mixer;
-  const Handle sample = mixer.AddSample(Ramp(100, 0.01f), 1, 0);
-  mixer.Play(sample, PlayRequest{0, kOutputRate / 4, kKeepVolume, kKeepPan, kKeepLoop});
+  mixer.Play(mixer.AddSample(high, 1, 0), PlayRequest{0, 2 * kOutputRate, kKeepVolume, kKeepPan, kKeepLoop});
+  EXPECT_LT(test::ToneLevel(Render(mixer, kSecond / 4), 0, 1000, 10000, 0.2 * kOutputRate), 0.5e-3);
+}
+
+TEST(MixerTest, AtTheOutputRateTheFramesAreCopiedExactly) {
+  Mixer mixer;
+  mixer.Play(mixer.AddSample(Ramp(100, 0.005f), 1, 0), PlayRequest{10, kKeepRate, kKeepVolume, kKeepPan, kKeepLoop});
   const Frames out = Render(mixer, 16);
-  for (size_t i = 0; i < 16; ++i) EXPECT_NEAR(At(out, i, 0), 0.01f * i / 4, 1e-6f) << i;
+  for (size_t i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(At(out, i, 0), 0.005f * static_cast<float>(10 + i)) << i;
 }
 
 TEST(MixerTest, TwiceTheRateSoundsAnOctaveUpForHalfAsLong) {
@@ -173,44 +218,44 @@ TEST(MixerTest, WithoutOverPositionAPlayWhenAllAreBusyIsRefused) {
 
 TEST(MixerTest, APlaybackEndsAtTheEndUnlessItLoops) {
   Mixer mixer;
-  const Handle sample = mixer.AddSample(Constant(0.5f, 100), 2, 0);
+  const Handle sample = mixer.AddSample(Constant(0.3f, 100), 2, 0);
   const Handle once = mixer.Play(sample, {});
   const Handle looped = mixer.Play(sample, PlayRequest{0, kKeepRate, kKeepVolume, kKeepPan, 1});
   const Frames out = Render(mixer, 300);
-  EXPECT_NEAR(At(out, 99, 0), 1.0f, 1e-6f);
-  EXPECT_NEAR(At(out, 250, 0), 0.5f, 1e-6f);
+  EXPECT_NEAR(At(out, 99, 0), 0.6f, 1e-6f);
+  EXPECT_NEAR(At(out, 250, 0), 0.3f, 1e-6f);
   EXPECT_FALSE(mixer.IsActive(once));
   EXPECT_TRUE(mixer.IsActive(looped));
 }
 
 TEST(MixerTest, ASlideReachesItsTargetAfterItsTimeAndNotBefore) {
   Mixer mixer;
-  const Handle sample = mixer.AddSample(Constant(1.0f, 1000), 1, kSampleLoop);
+  const Handle sample = mixer.AddSample(Constant(0.5f, 1000), 1, kSampleLoop);
   const Handle channel = mixer.Play(sample, {});
   ASSERT_TRUE(mixer.Slide(channel, 20, 1000));
   const Frames out = Render(mixer, 2 * kSecond);
-  EXPECT_NEAR(At(out, 0, 0), 1.0f, 1e-6f);
-  EXPECT_NEAR(At(out, kSecond / 2, 0), 0.6f, 1e-4f);
-  EXPECT_GT(At(out, kSecond - 1, 0), 0.2f);
-  for (size_t i = kSecond; i < 2 * kSecond; i += 997) EXPECT_NEAR(At(out, i, 0), 0.2f, 1e-6f) << i;
+  EXPECT_NEAR(At(out, 0, 0), 0.5f, 1e-6f);
+  EXPECT_NEAR(At(out, kSecond / 2, 0), 0.3f, 1e-4f);
+  EXPECT_GT(At(out, kSecond - 1, 0), 0.1f);
+  for (size_t i = kSecond; i < 2 * kSecond; i += 997) EXPECT_NEAR(At(out, i, 0), 0.1f, 1e-6f) << i;
   EXPECT_FLOAT_EQ(mixer.ChannelVolumeNow(channel), 20.0f);
 }
 
 TEST(MixerTest, ANewerSlideReplacesTheOneUnderWay) {
   Mixer mixer;
-  const Handle sample = mixer.AddSample(Constant(1.0f, 1000), 1, kSampleLoop);
+  const Handle sample = mixer.AddSample(Constant(0.5f, 1000), 1, kSampleLoop);
   const Handle channel = mixer.Play(sample, {});
   mixer.Slide(channel, 20, 1000);
   Render(mixer, kSecond / 4);  // a quarter of the way: at 80
   EXPECT_NEAR(mixer.ChannelVolumeNow(channel), 80.0f, 1e-3f);
   mixer.Slide(channel, 100, 500);
   const Frames up = Render(mixer, kSecond);
-  EXPECT_NEAR(At(up, 0, 0), 0.8f, 1e-4f);
-  EXPECT_NEAR(At(up, kSecond / 4, 0), 0.9f, 1e-4f);
-  EXPECT_NEAR(At(up, kSecond / 2, 0), 1.0f, 1e-6f);
+  EXPECT_NEAR(At(up, 0, 0), 0.4f, 1e-4f);
+  EXPECT_NEAR(At(up, kSecond / 4, 0), 0.45f, 1e-4f);
+  EXPECT_NEAR(At(up, kSecond / 2, 0), 0.5f, 1e-6f);
   float lowest = 1;
   for (size_t i = 0; i < test::FrameCount(up); ++i) lowest = std::min(lowest, At(up, i, 0));
-  EXPECT_GT(lowest, 0.79f);  // never went on down toward the older target
+  EXPECT_GT(lowest, 0.395f);  // never went on down toward the older target
 }
 
 TEST(MixerTest, APausedPlaybackIsSilentAndResumesWhereItStoppedWithItsSlideHeld) {

@@ -40,6 +40,23 @@ inline size_t AudibleLength(const Frames& f, float floor = 1e-3f) {
   return 0;
 }
 
+// The amplitude of the component at `hertz` in frames [begin, end) of one channel (a single
+// DFT bin under a Hann window), at the output rate of 44,100 Hz.
+inline double ToneLevel(const Frames& f, int channel, size_t begin, size_t end, double hertz) {
+  constexpr double kPi = 3.14159265358979323846;
+  double re = 0, im = 0, weights = 0;
+  const double n = static_cast<double>(end - begin);
+  for (size_t i = begin; i < end; ++i) {
+    const double k = static_cast<double>(i - begin);
+    const double window = 0.5 - 0.5 * std::cos(2 * kPi * k / n);
+    const double phase = 2 * kPi * hertz * k / 44100.0;
+    re += window * At(f, i, channel) * std::cos(phase);
+    im += window * At(f, i, channel) * std::sin(phase);
+    weights += window;
+  }
+  return 2 * std::sqrt(re * re + im * im) / weights;
+}
+
 inline Frames Slice(const Frames& f, size_t beginFrame, size_t endFrame) {
   return Frames(f.begin() + 2 * beginFrame, f.begin() + 2 * endFrame);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "platform/sound/Resampler.h"
+
 namespace platform::sound {
 namespace {
 
@@ -57,6 +59,7 @@ struct Mixer::Playback {
 struct Mixer::Sample {
   Handle id = 0;
   SampleData data;
+  std::vector<float> mono;  // one side alone when both are alike, for the resampler
   uint32_t flags = 0;
   std::vector<Playback> slots;
 };
@@ -68,13 +71,19 @@ struct Mixer::Music {
   bool playing = false;
 };
 
-Mixer::Mixer() : scratch_(2 * kMusicChunkFrames) {}
+Mixer::Mixer() : scratch_(2 * kMusicChunkFrames), limiter_(kOutputRate) {}
 Mixer::~Mixer() = default;
 
 Handle Mixer::AddSample(SampleData data, uint32_t maxPlaybacks, uint32_t flags) {
   auto sample = std::make_unique<Sample>();
   sample->id = NewHandle();
   sample->data = std::move(data);
+  const auto& frames = sample->data.frames;
+  bool alike = true;
+  for (size_t i = 0; i + 1 < frames.size() && alike; i += 2) alike = frames[i] == frames[i + 1];
+  if (alike) {
+    for (size_t i = 0; i < frames.size(); i += 2) sample->mono.push_back(frames[i]);
+  }
   sample->flags = flags;
   sample->slots.resize(std::clamp<uint32_t>(maxPlaybacks, 1, kMaxPlaybacks));
   samples_.push_back(std::move(sample));
@@ -182,6 +191,7 @@ void Mixer::Clear() {
   lastHandle_ = 0;
   playsStarted_ = 0;
   musicGain_ = sampleGain_ = 1;
+  limiter_.Reset();
 }
 
 void Mixer::Render(float* out, uint32_t frames) {
@@ -194,7 +204,7 @@ void Mixer::Render(float* out, uint32_t frames) {
       if (playback.id != 0 && !playback.channel.paused) MixPlayback(*sample, playback, out, frames);
     }
   }
-  for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  limiter_.Process(out, frames);
 }
 
 void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
@@ -221,8 +231,9 @@ void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
 }
 
 void Mixer::MixPlayback(const Sample& sample, Playback& playback, float* out, uint32_t frames) {
-  const float* data = sample.data.frames.data();
   const uint32_t length = sample.data.FrameCount();
+  const SourceFrames source{sample.data.frames.data(), length, sample.mono.empty() ? nullptr : sample.mono.data(),
+                            playback.loop};
   const double end = length;
   ChannelVolume& volume = playback.channel.volume;
   const float left = playback.leftGain * sampleGain_ * 0.01f, right = playback.rightGain * sampleGain_ * 0.01f;
@@ -234,14 +245,10 @@ void Mixer::MixPlayback(const Sample& sample, Playback& playback, float* out, ui
       }
       playback.position = std::fmod(playback.position, end);
     }
-    const auto index = static_cast<uint32_t>(playback.position);
-    const auto fraction = static_cast<float>(playback.position - index);
-    const uint32_t next = index + 1 < length ? index + 1 : (playback.loop ? 0 : index);
-    const float* a = data + 2 * index;
-    const float* b = data + 2 * next;
+    const StereoFrame frame = resampler_.Read(source, playback.position, playback.step);
     const float level = volume.Sliding() ? volume.Next() : volume.Current();
-    out[2 * i] += (a[0] + (b[0] - a[0]) * fraction) * level * left;
-    out[2 * i + 1] += (a[1] + (b[1] - a[1]) * fraction) * level * right;
+    out[2 * i] += frame.left * level * left;
+    out[2 * i + 1] += frame.right * level * right;
     playback.position += playback.step;
     ++playback.framesPlayed;
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/Limiter.h"
+#include "platform/sound/Resampler.h"
 
 namespace openmpt {
 class module;
@@ -85,7 +87,8 @@ class Mixer {
   float ChannelVolumeNow(Handle channel) const;
 
   void Clear();
-  // Writes `frames` interleaved stereo frames at kOutputRate, clipped to [-1, 1].
+  // Writes `frames` interleaved stereo frames at kOutputRate through the master limiter, so no
+  // frame goes beyond Limiter::kCeiling. Samples at another rate are read band-limited.
   void Render(float* out, uint32_t frames);
 
  private:
@@ -113,6 +116,8 @@ class Mixer {
   Handle lastHandle_ = 0;
   uint64_t playsStarted_ = 0;
   float musicGain_ = 1, sampleGain_ = 1;
+  Resampler resampler_;
+  Limiter limiter_;
 };
 
 }  // namespace platform::sound
