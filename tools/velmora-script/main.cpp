@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioRecorder.h"
 #include "ScriptedGame.h"
 #include "StateDump.h"
 #include "cli/CommandLine.h"
@@ -158,7 +159,7 @@ bool PadButtonNamed(const std::string& name, platform::PadButton& button) {
 class Runner {
  public:
   Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game, std::istream& in)
-      : backend_(backend), game_(game), in_(in) {
+      : backend_(backend), game_(game), in_(in), recorder_(backend) {
     backend_.SetIdleHook([this] { FeedModalLoop(); });
   }
 
@@ -169,6 +170,7 @@ class Runner {
     std::istringstream words;
     while (NextCommand(command, words))
       if (!Execute(command, words, line_)) return false;
+    recorder_.Stop();
     return true;
   }
 
@@ -180,6 +182,7 @@ class Runner {
   }
 
   void FeedModalLoop() {
+    recorder_.CatchUp();
     if (modalTurns_ > 0) {
       --modalTurns_;
       ++frames_;
@@ -220,7 +223,7 @@ class Runner {
       long count = 0;
       if (!(words >> count) || count < 0) Fail(line, "frames takes a count");
       for (long i = 0; i < count; ++i) {
-        if (!game_.RunOneFrame()) return Ended();
+        if (!RunFrame()) return Ended();
         ++frames_;
       }
     } else if (command == "dt") {
@@ -263,12 +266,16 @@ class Runner {
       backend_.Restore(game_.windowHandle);
     } else if (command == "close") {
       backend_.RequestClose(game_.windowHandle);
-      while (game_.RunOneFrame()) ++frames_;
+      while (RunFrame()) ++frames_;
       return Ended();
     } else if (command == "shot") {
       std::string path;
       if (!(words >> path)) Fail(line, "shot takes a path");
       if (!SaveScreen(path)) Fail(line, "could not write " + path);
+    } else if (command == "record-audio") {
+      std::string path;
+      if (!(words >> path)) Fail(line, "record-audio takes a path");
+      if (!recorder_.Start(path)) Fail(line, "could not write " + path);
     } else if (command == "state") {
       std::string path;
       if (!(words >> path)) Fail(line, "state takes a path");
@@ -329,7 +336,14 @@ class Runner {
     return composite.SavePng(id, path);
   }
 
+  bool RunFrame() {
+    const bool running = game_.RunOneFrame();
+    recorder_.CatchUp();
+    return running;
+  }
+
   bool Ended() {
+    recorder_.Stop();
     std::printf("exit: %d\n", game_.ExitCode());
     std::fflush(stdout);
     return false;
@@ -341,6 +355,7 @@ class Runner {
   int line_ = 0;
   long modalTurns_ = 0;
   long frames_ = 0;
+  script::AudioRecorder recorder_;
 };
 
 }  // namespace
