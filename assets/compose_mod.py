@@ -1,15 +1,17 @@
-"""Writes data/music/game.mod: "Deck the Halls" (a traditional Welsh carol) arranged for a
-four-channel ProTracker module, with every instrument synthesized here.
+"""Writes data/music/game.mod: a medley of three traditional carols, "Deck the Halls" (Welsh),
+"Jingle Bells" (J. L. Pierpont, 1857) and "We Wish You a Merry Christmas" (English West
+Country), arranged for an eight-channel module, with every instrument synthesized here.
 
-Channels: 1 melody (glass bell), 2 accompaniment (string pad, harp arpeggios or a harp
-harmony line, changing by verse), 3 plucked bass, 4 sleigh bells and a wood block.
-Form: a four-bar intro on the carol's last phrase, then three verses of sixteen bars;
-speed 6 at 125 BPM gives 16 rows per 4/4 bar, about 100 seconds before the loop.
+Channels: 1 lead, 2 second voice, 3 and 4 the accompaniment on the left and the right,
+5 bass, 6 kick and brush, 7 sleigh bells and shaker, 8 glockenspiel sparkle. Each carol has
+its own key, tempo and arrangement; the medley runs about four minutes and loops back to its
+first bar, which is already at full level.
 
-The module follows the "M.K." layout: a 20-byte title, 31 sample headers of 30 bytes
+The file follows the "8CHN" module layout: a 20-byte title, 31 sample headers of 30 bytes
 (big-endian lengths and loop points in 16-bit words, finetune nibble, volume 0-64), the
-song length, the restart byte, a 128-entry order table, the tag, 1024-byte patterns
-(64 rows x 4 channels x 4 bytes) and 8-bit signed sample data.
+song length, the restart byte, a 128-entry order table, the tag, 2048-byte patterns
+(64 rows x 8 channels x 4 bytes; a shorter pattern ends with a pattern break) and 8-bit
+signed sample data.
 """
 
 import math
@@ -17,6 +19,12 @@ import random
 import struct
 
 TAU = 2.0 * math.pi
+CHANNELS = 8
+# Volumes below are written for one channel alone; an eight-channel module is mixed 6 dB
+# quieter than a four-channel one, so they are all raised by MIX (up to the format's 64).
+MIX = 1.45
+ROWS_PER_PATTERN = 64
+SPEED = 6
 
 # Amiga periods, finetune 0, from C-1 (index 0) to B-3 (index 35).
 PERIODS = [
@@ -25,54 +33,97 @@ PERIODS = [
     214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
 ]
 C2_RATE = 3546895.0 / 428  # playback rate of a sample at note C-2, about 8287 Hz
-MIX = 1.35  # overall level: at the game's default music volume of 50 it sits under the effects
-ROWS_PER_BAR = 16
-ROWS_PER_PATTERN = 64
-SPEED, TEMPO = 6, 125
+TOP_RATE = 3546895.0 / 113  # at B-3, the highest note: about 31.4 kHz
+
+
+def hz(midi_note):
+    return 440.0 * 2.0 ** ((midi_note - 69) / 12.0)
+
 
 # --------------------------------------------------------------------------------------
-# Instruments. Every pitched sample repeats with a whole number of samples per cycle at
-# C-2, so all of them agree in tuning; `base` is the MIDI note that C-2 sounds.
+# Instruments. A pitched sample sounds its `base` note (MIDI) at C-2, tuned to A440, and
+# plays from an octave below that to two octaves above. Unpitched ones are made at the rate
+# of the note they are played at.
 
-BELL, PAD, HARP, BASS, SLEIGH, WOOD = 1, 2, 3, 4, 5, 6
+LEAD, FLUTE, PAD_L, PAD_R, HARP, BASS, KICK, BRUSH, SLEIGH, SHAKER, GLOCK, WOOD = range(1, 13)
+BASE = {LEAD: 72, FLUTE: 72, PAD_L: 60, PAD_R: 60, HARP: 60, BASS: 36, GLOCK: 72}
+DRUM_NOTE = {KICK: 12, BRUSH: 24, WOOD: 24, SLEIGH: 35, SHAKER: 35}  # period index played
+DRUM_RATE = {s: 3546895.0 / PERIODS[i] for s, i in DRUM_NOTE.items()}
 
 
-def _to_bytes(values, peak=0.92):
+def _to_bytes(values, peak=0.95):
     top = max(abs(v) for v in values) or 1.0
-    out = bytearray()
-    for v in values:
-        out.append(int(round(v / top * peak * 127.0)) & 0xFF)
-    return out
+    return bytearray(int(round(v / top * peak * 127.0)) & 0xFF for v in values)
 
 
-def _even(data):
-    return data + b"\x00" if len(data) % 2 else data
-
-
-def _bell():
-    period, seconds = 16, 1.5  # 16 samples per cycle: C-2 sounds C5
-    partials = ((1.0, 1.0, 0.9), (2.0, 0.35, 0.45), (3.0, 0.12, 0.25),
-                (4.2, 0.1, 0.12), (5.4, 0.06, 0.08), (7.0, 0.05, 0.02))
-    n = int(C2_RATE * seconds)
+def _partials(seconds, base, partials, attack=12.0):
+    """A struck tone: (ratio, amplitude, decay seconds) partials of the base note's frequency,
+    each left out where it would pass the sample's half rate at C-2."""
+    f0 = hz(base)
+    kept = [(k, a, d) for k, a, d in partials if k * f0 < 0.45 * C2_RATE]
     out = []
-    for i in range(n):
+    for i in range(int(C2_RATE * seconds)):
         t = i / C2_RATE
-        attack = min(1.0, i / 12.0)
-        out.append(attack * sum(a * math.exp(-t / d) * math.sin(TAU * k * i / period)
-                                for k, a, d in partials))
+        s = sum(a * math.exp(-t / d) * math.sin(TAU * k * f0 * t) for k, a, d in kept)
+        out.append(min(1.0, i / attack) * s)
     return out
 
 
-def _pad():
-    """A soft string ensemble: three slightly detuned voices. All parts repeat every 2048
-    samples, so the loop after the 1024-sample swell is seamless."""
-    loop, cycles, swell = 2048, 64, 1024  # 64 cycles of 32 samples: C-2 sounds C4
-    rng = random.Random(2)
+def _lead():
+    """A glass bell with a bright strike."""
+    return _partials(1.4, BASE[LEAD], ((1.0, 1.0, 0.8), (2.0, 0.45, 0.4), (3.0, 0.2, 0.22),
+                                       (4.2, 0.14, 0.12), (5.4, 0.1, 0.07), (6.8, 0.07, 0.04)))
+
+
+def _glock():
+    """Glockenspiel bars: the strike tone and the bar's inharmonic overtones."""
+    return _partials(1.0, BASE[GLOCK], ((1.0, 1.0, 0.5), (2.76, 0.5, 0.12), (5.4, 0.3, 0.05),
+                                        (8.93, 0.15, 0.02)), attack=3.0)
+
+
+def _harp():
+    f0 = hz(BASE[HARP])
+    out = []
+    for i in range(int(C2_RATE * 1.2)):
+        t = i / C2_RATE
+        s = 0.0
+        for h in range(1, 13):
+            if h * f0 < 0.45 * C2_RATE:
+                amp = abs(math.sin(math.pi * h * 0.18)) / h ** 1.1
+                s += amp * math.exp(-t * h ** 0.8 / 0.9) * math.sin(TAU * h * f0 * t)
+        out.append(min(1.0, i / 6.0) * s)
+    return out
+
+
+def _bass():
+    """A round plucked bass: a strong fundamental that carries the low end, and a few
+    harmonics that let it be heard on small speakers."""
+    f0 = hz(BASE[BASS])
+    out = []
+    for i in range(int(C2_RATE * 1.6)):
+        t = i / C2_RATE
+        s = math.exp(-t / 1.2) * math.sin(TAU * f0 * t)
+        for h, a in ((2, 0.5), (3, 0.3), (4, 0.18), (5, 0.1), (6, 0.06)):
+            s += a * math.exp(-t * h / 0.9) * math.sin(TAU * h * f0 * t)
+        out.append(min(1.0, i / 10.0) * s)
+    return out
+
+
+def _looped_tone(cycles_per_loop, harmonics, seed, detune_cents, voices=((-1, 0.6), (0, 1.0), (1, 0.6))):
+    """A sustained tone whose loop holds a whole number of cycles of every part, so it repeats
+    seamlessly; its base pitch is within two cents of A440 tuning. Each voice is a copy of the
+    harmonic a whole number of cycles per loop away, which makes an ensemble's slow beating."""
+    f0 = hz(60) * 2.0 ** (detune_cents / 1200.0)
+    loop = 2 * int(round(cycles_per_loop * C2_RATE / f0 / 2))  # loop points count 16-bit words
+    f_loop = C2_RATE / loop  # the loop's own frequency: parts are whole multiples of it
+    rng = random.Random(seed)
     parts = []
-    for h in range(1, 9):
-        amp = 1.0 / h ** 1.5
-        for detune, weight in ((-1, 0.6), (0, 1.0), (1, 0.6)):
-            parts.append((cycles * h + detune, amp * weight, rng.uniform(0.0, TAU)))
+    for h, amp in harmonics:
+        for spread, weight in voices:
+            cycles = cycles_per_loop * h + spread
+            if cycles * f_loop < 0.45 * C2_RATE:
+                parts.append((cycles, amp * weight, rng.uniform(0.0, TAU)))
+    swell = 1200
     out = []
     for i in range(swell + loop):
         s = sum(a * math.sin(TAU * c * i / loop + ph) for c, a, ph in parts)
@@ -82,64 +133,76 @@ def _pad():
     return out, swell, loop
 
 
-def _harp():
-    period, seconds = 32, 1.2  # C-2 sounds C4
-    n = int(C2_RATE * seconds)
+def _pad(seed, detune):
+    """Strings, made twice with a little detuning for the left and the right."""
+    return _looped_tone(41, [(h, 1.0 / h ** 1.4) for h in range(1, 12)], seed, detune)
+
+
+def _flute():
+    """A soft flute: near-sine, with a breath of its octave and twelfth."""
+    return _looped_tone(37, ((1, 1.0), (2, 0.18), (3, 0.1), (4, 0.03)), 9, 0.0, voices=((0, 1.0),))
+
+
+def _kick():
+    rate = DRUM_RATE[KICK]
     out = []
-    for i in range(n):
-        t = i / C2_RATE
-        s = 0.0
-        for h in range(1, 11):
-            amp = abs(math.sin(math.pi * h * 0.18)) / h ** 1.1
-            s += amp * math.exp(-t * h ** 0.8 / 0.9) * math.sin(TAU * h * i / period)
-        out.append(min(1.0, i / 6.0) * s)
+    phase = 0.0
+    for i in range(int(rate * 0.42)):
+        t = i / rate
+        freq = 48.0 + 70.0 * math.exp(-t / 0.03)
+        phase += TAU * freq / rate
+        out.append(min(1.0, i / 3.0) * math.exp(-t / 0.16) * math.sin(phase))
     return out
 
 
-def _bass():
-    period, seconds = 64, 1.4  # C-2 sounds C3
-    n = int(C2_RATE * seconds)
-    out = []
-    for i in range(n):
-        t = i / C2_RATE
-        s = 0.0
-        for h in range(1, 9):
-            s += (1.0 / h) * math.exp(-t * h ** 0.7 / 0.7) * math.sin(TAU * h * i / period)
-        out.append(min(1.0, i / 8.0) * s)
+def _noise_burst(rate, seconds, decay, seed, bright):
+    """Noise with its low part taken away (`bright` of 1 keeps only the hiss)."""
+    rng = random.Random(seed)
+    out, prev, low = [], 0.0, 0.0
+    for i in range(int(rate * seconds)):
+        t = i / rate
+        n = rng.uniform(-1.0, 1.0)
+        low += 0.35 * (n - low)
+        s = bright * (n - prev) + (1.0 - bright) * (n - low)
+        prev = n
+        out.append(math.exp(-t / decay) * s * min(1.0, i / 4.0))
     return out
+
+
+def _brush():
+    return _noise_burst(DRUM_RATE[BRUSH], 0.22, 0.05, 11, 0.3)
+
+
+def _shaker():
+    return _noise_burst(DRUM_RATE[SHAKER], 0.09, 0.025, 13, 1.0)
 
 
 def _sleigh():
-    """A shake of small bells: a few jingles a moment apart, plus a little rattle."""
-    rate = C2_RATE * 2  # played at C-3
-    n = int(rate * 0.24)
+    """A shake of small bells: jingles a moment apart, ringing up to 14 kHz, and a rattle."""
+    rate = DRUM_RATE[SLEIGH]
     rng = random.Random(5)
     jingles = []
-    for _ in range(6):
-        start = rng.uniform(0.0, 0.035)
-        freqs = [rng.uniform(2800.0, 7400.0) for _ in range(4)]
-        jingles.append((start, freqs, rng.uniform(0.035, 0.07), rng.uniform(0.6, 1.0)))
+    for _ in range(8):
+        start = rng.uniform(0.0, 0.04)
+        freqs = [rng.uniform(3500.0, 13500.0) for _ in range(4)]
+        jingles.append((start, freqs, rng.uniform(0.04, 0.09), rng.uniform(0.6, 1.0)))
+    rattle = _noise_burst(rate, 0.3, 0.03, 17, 1.0)
     out = []
-    prev = 0.0
-    for i in range(n):
+    for i in range(int(rate * 0.3)):
         t = i / rate
         s = 0.0
         for start, freqs, decay, amp in jingles:
             if t >= start:
                 dt = t - start
                 s += amp * math.exp(-dt / decay) * sum(math.sin(TAU * f * dt) for f in freqs) / 4.0
-        noise = rng.uniform(-1.0, 1.0)
-        s += 0.35 * math.exp(-t / 0.03) * (noise - prev)  # differenced: only the hiss
-        prev = noise
-        out.append(s)
+        out.append(s + 0.3 * rattle[i])
     return out
 
 
 def _wood():
-    rate = C2_RATE * 2  # played at C-3
-    n = int(rate * 0.08)
+    rate = DRUM_RATE[WOOD]
     out = []
-    for i in range(n):
+    for i in range(int(rate * 0.08)):
         t = i / rate
         s = math.exp(-t / 0.018) * math.sin(TAU * 1040.0 * t)
         s += 0.45 * math.exp(-t / 0.006) * math.sin(TAU * 2650.0 * t)
@@ -147,68 +210,51 @@ def _wood():
     return out
 
 
-def make_samples():
-    """Sample headers and data: (name, data, volume, loop start, loop length) per sample."""
-    pad, pad_loop_start, pad_loop_len = _pad()
-    samples = [
-        ("glass bell", _bell(), 48, 0, 0),
-        ("string pad", pad, 40, pad_loop_start, pad_loop_len),
-        ("harp", _harp(), 40, 0, 0),
-        ("plucked bass", _bass(), 48, 0, 0),
-        ("sleigh bells", _sleigh(), 28, 0, 0),
-        ("wood block", _wood(), 32, 0, 0),
-    ]
+def make_samples(default_volumes):
+    """(name, data, default volume, loop start, loop length) in sample-number order."""
+    pad_l, pad_r, flute = _pad(2, -6.0), _pad(3, 6.0), _flute()
+    made = {
+        LEAD: ("glass bell", _lead(), 0, 0),
+        FLUTE: ("flute", flute[0], flute[1], flute[2]),
+        PAD_L: ("strings left", pad_l[0], pad_l[1], pad_l[2]),
+        PAD_R: ("strings right", pad_r[0], pad_r[1], pad_r[2]),
+        HARP: ("harp", _harp(), 0, 0),
+        BASS: ("plucked bass", _bass(), 0, 0),
+        KICK: ("kick", _kick(), 0, 0),
+        BRUSH: ("brush", _brush(), 0, 0),
+        SLEIGH: ("sleigh bells", _sleigh(), 0, 0),
+        SHAKER: ("shaker", _shaker(), 0, 0),
+        GLOCK: ("glockenspiel", _glock(), 0, 0),
+        WOOD: ("wood block", _wood(), 0, 0),
+    }
     out = []
-    for name, values, volume, loop_start, loop_len in samples:
-        # Two silent samples first: ProTracker plays those while a one-shot sample idles.
-        data = _even(b"\x00\x00" + _to_bytes(values))
+    for number in sorted(made):
+        name, values, loop_start, loop_len = made[number]
+        # Two silent bytes first: a one-shot sample idles on them once it has played.
+        data = b"\x00\x00" + _to_bytes(values)
         if loop_len:
             loop_start += 2
-        out.append((name, data, min(64, round(volume * MIX)), loop_start, loop_len))
+        else:
+            data += b"\x00" * (len(data) % 2)
+        if loop_len and (loop_start % 2 or loop_len % 2):
+            # Loop points count 16-bit words: stretch the loop by one repeated byte if odd.
+            raise ValueError("%s: loop must start and run on whole words" % name)
+        out.append((name, bytes(data), default_volumes.get(number, 64), loop_start, loop_len))
     return out
 
 
-INSTRUMENT_BASE = {BELL: 72, PAD: 60, HARP: 60, BASS: 48}
-
 # --------------------------------------------------------------------------------------
-# The carol, in C major: (note, length in sixteenths); chords per bar as (name, sixteenths).
+# Notes and chords.
 
-MELODY = [
-    [("G5", 6), ("F5", 2), ("E5", 4), ("D5", 4)],
-    [("C5", 4), ("D5", 4), ("E5", 4), ("C5", 4)],
-    [("D5", 2), ("E5", 2), ("F5", 2), ("D5", 2), ("E5", 6), ("D5", 2)],
-    [("C5", 4), ("B4", 4), ("C5", 8)],
-    [("G5", 6), ("F5", 2), ("E5", 4), ("D5", 4)],
-    [("C5", 4), ("D5", 4), ("E5", 4), ("C5", 4)],
-    [("D5", 2), ("E5", 2), ("F5", 2), ("D5", 2), ("E5", 6), ("D5", 2)],
-    [("C5", 4), ("B4", 4), ("C5", 8)],
-    [("D5", 6), ("E5", 2), ("F5", 4), ("D5", 4)],
-    [("E5", 6), ("F5", 2), ("G5", 4), ("D5", 4)],
-    [("E5", 2), ("F#5", 2), ("G5", 4), ("A5", 2), ("B5", 2), ("C6", 4)],
-    [("B5", 4), ("A5", 4), ("G5", 8)],
-    [("G5", 6), ("F5", 2), ("E5", 4), ("D5", 4)],
-    [("C5", 4), ("D5", 4), ("E5", 4), ("C5", 4)],
-    [("A5", 2), ("A5", 2), ("A5", 2), ("A5", 2), ("G5", 6), ("F5", 2)],
-    [("E5", 4), ("D5", 4), ("C5", 8)],
-]
-
-CHORDS = [
-    [("C", 8), ("C", 8)], [("C", 8), ("Am", 8)], [("G7", 8), ("C", 8)], [("G7", 8), ("C", 8)],
-    [("C", 8), ("C", 8)], [("C", 8), ("Am", 8)], [("G7", 8), ("C", 8)], [("G7", 8), ("C", 8)],
-    [("Dm", 8), ("G7", 8)], [("C", 8), ("G", 8)], [("Em", 8), ("D7", 8)], [("G", 8), ("G7", 8)],
-    [("C", 8), ("C", 8)], [("F", 8), ("C", 8)], [("F", 8), ("G7", 8)], [("C", 4), ("G7", 4), ("C", 8)],
-]
-
-INTRO_CHORDS = [[("C", 16)], [("F", 16)], [("F", 8), ("G7", 8)], [("C", 4), ("G7", 4), ("C", 8)]]
-INTRO_MELODY = [None, None, MELODY[14], MELODY[15]]
-
+PITCH = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8,
+         "A": 9, "A#": 10, "Bb": 10, "B": 11}
 CHORD_TONES = {
     "C": ("C", "E", "G"), "Am": ("A", "C", "E"), "F": ("F", "A", "C"), "Dm": ("D", "F", "A"),
     "Em": ("E", "G", "B"), "G": ("G", "B", "D"), "G7": ("G", "B", "D", "F"),
-    "D7": ("D", "F#", "A", "C"),
+    "D": ("D", "F#", "A"), "D7": ("D", "F#", "A", "C"), "A7": ("A", "C#", "E", "G"),
+    "B7": ("B", "D#", "F#", "A"), "E7": ("E", "G#", "B", "D"), "Bb": ("Bb", "D", "F"),
+    "C7": ("C", "E", "G", "Bb"), "Gm": ("G", "Bb", "D"),
 }
-PITCH = {"C": 0, "C#": 1, "D": 2, "D#": 3, "E": 4, "F": 5, "F#": 6, "G": 7, "G#": 8,
-         "A": 9, "A#": 10, "B": 11}
 
 
 def midi(name):
@@ -224,16 +270,103 @@ def root_of(chord):
     return PITCH[CHORD_TONES[chord][0]]
 
 
+def transposed(bars, semitones):
+    return [[(None if n is None else n + semitones, length) for n, length in bar] for bar in bars]
+
+
+def notes(text):
+    """Bars written as "G5:6 F5:2 E5:4 D5:4 | ...": note and length in rows (sixteenths);
+    "-" rests. Returns bars of (midi note or None, rows)."""
+    bars = []
+    for bar in text.split("|"):
+        cells = []
+        for word in bar.split():
+            name, length = word.split(":")
+            cells.append((None if name == "-" else midi(name), int(length)))
+        bars.append(cells)
+    return bars
+
+
+def chords(text):
+    """Bars of chords, "C:8 Am:8 | G7:16 | ...", lengths in rows."""
+    return [[(w.split(":")[0], int(w.split(":")[1])) for w in bar.split()] for bar in text.split("|")]
+
+
+def key_chords(bars, semitones):
+    """The chord names moved by a number of semitones (the medley uses whole keys only)."""
+    names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "Bb", "B"]
+    out = []
+    for bar in bars:
+        row = []
+        for name, length in bar:
+            root = name[:2] if name[:2] in PITCH else name[:1]
+            row.append((names[(PITCH[root] + semitones) % 12] + name[len(root):], length))
+        out.append(row)
+    return out
+
+
+# --------------------------------------------------------------------------------------
+# The carols as written (16 rows to a 4/4 bar, 12 to a 3/4 bar).
+
+DECK_MELODY = notes(
+    "G5:6 F5:2 E5:4 D5:4 | C5:4 D5:4 E5:4 C5:4 | D5:2 E5:2 F5:2 D5:2 E5:6 D5:2 | C5:4 B4:4 C5:8 |"
+    "G5:6 F5:2 E5:4 D5:4 | C5:4 D5:4 E5:4 C5:4 | D5:2 E5:2 F5:2 D5:2 E5:6 D5:2 | C5:4 B4:4 C5:8 |"
+    "D5:6 E5:2 F5:4 D5:4 | E5:6 F5:2 G5:4 D5:4 | E5:2 F#5:2 G5:4 A5:2 B5:2 C6:4 | B5:4 A5:4 G5:8 |"
+    "G5:6 F5:2 E5:4 D5:4 | C5:4 D5:4 E5:4 C5:4 | A5:2 A5:2 A5:2 A5:2 G5:6 F5:2 | E5:4 D5:4 C5:8")
+DECK_CHORDS = chords(
+    "C:8 C:8 | C:8 Am:8 | G7:8 C:8 | G7:8 C:8 | C:8 C:8 | C:8 Am:8 | G7:8 C:8 | G7:8 C:8 |"
+    "Dm:8 G7:8 | C:8 G:8 | Em:8 D7:8 | G:8 G7:8 | C:8 C:8 | F:8 C:8 | F:8 G7:8 | C:4 G7:4 C:8")
+
+# In G, then moved to the medley's key.
+JINGLE_VERSE = notes(
+    "D4:4 B4:4 A4:4 G4:4 | D4:12 D4:2 D4:2 | D4:4 B4:4 A4:4 G4:4 | E4:16 |"
+    "E4:4 C5:4 B4:4 A4:4 | F#4:16 | D5:4 D5:4 C5:4 A4:4 | B4:16 |"
+    "D4:4 B4:4 A4:4 G4:4 | D4:16 | D4:4 B4:4 A4:4 G4:4 | E4:12 E4:4 |"
+    "E4:4 C5:4 B4:4 A4:4 | D5:4 D5:4 D5:4 D5:4 | E5:4 D5:4 C5:4 A4:4 | G4:8 D5:8")
+JINGLE_CHORUS = notes(
+    "B4:4 B4:4 B4:8 | B4:4 B4:4 B4:8 | B4:4 D5:4 G4:6 A4:2 | B4:16 |"
+    "C5:4 C5:4 C5:6 C5:2 | C5:4 B4:4 B4:4 B4:2 B4:2 | B4:4 A4:4 A4:4 B4:4 | A4:8 D5:8 |"
+    "B4:4 B4:4 B4:8 | B4:4 B4:4 B4:8 | B4:4 D5:4 G4:6 A4:2 | B4:16 |"
+    "C5:4 C5:4 C5:6 C5:2 | C5:4 B4:4 B4:4 B4:2 B4:2 | D5:4 D5:4 C5:4 A4:4 | G4:16")
+JINGLE_VERSE_CHORDS = chords(
+    "G:16 | G:16 | G:16 | C:16 | C:8 Am:8 | D:16 | D7:16 | G:16 |"
+    "G:16 | G:16 | G:16 | C:16 | C:8 Am:8 | D7:16 | D7:16 | G:8 D7:8")
+JINGLE_CHORUS_CHORDS = chords(
+    "G:16 | G:16 | G:16 | G:16 | C:16 | G:16 | A7:16 | D7:16 |"
+    "G:16 | G:16 | G:16 | G:16 | C:16 | G:16 | D7:16 | G:16")
+
+# In G, then moved to the medley's key; 3/4, starting on the bar after the pickup.
+WISH_MELODY = notes(
+    "G4:4 G4:2 A4:2 G4:2 F#4:2 | E4:4 E4:4 E4:4 | A4:4 A4:2 B4:2 A4:2 G4:2 | F#4:4 D4:4 D4:4 |"
+    "B4:4 B4:2 C5:2 B4:2 A4:2 | G4:4 E4:4 D4:2 D4:2 | E4:4 A4:4 F#4:4 | G4:8 D4:4 |"
+    "G4:4 G4:4 G4:4 | F#4:8 F#4:4 | G4:4 F#4:4 E4:4 | D4:8 A4:4 |"
+    "B4:4 A4:4 G4:4 | D5:4 D4:4 D4:2 D4:2 | E4:4 A4:4 F#4:4 | G4:8 D4:4")
+WISH_CHORDS = chords(
+    "G:12 | C:12 | A7:12 | D:12 | B7:12 | Em:12 | C:4 D7:8 | G:12 |"
+    "G:12 | D:12 | Em:8 A7:4 | D:12 | G:12 | Em:8 D7:4 | C:4 D7:8 | G:12")
+
+
 # --------------------------------------------------------------------------------------
 # The song as a grid of cells: grid[row][channel] = (sample, midi note or None, effect, param).
 
 class Song:
-    def __init__(self, bars):
-        self.rows = bars * ROWS_PER_BAR
-        self.grid = [[None] * 4 for _ in range(self.rows)]
+    def __init__(self):
+        self.grid = []
+        self.patterns = []  # (first row, rows) of each pattern in play order
+        self.level = 1.0  # of the passage being written: quieter verses give the medley its shape
+
+    def add_section(self, bars, rows_per_bar):
+        """Room for a passage; it starts a new pattern and fills as many as it needs."""
+        first = len(self.grid)
+        per_pattern = (ROWS_PER_PATTERN // rows_per_bar) * rows_per_bar
+        total = bars * rows_per_bar
+        self.grid.extend([None] * CHANNELS for _ in range(total))
+        for start in range(0, total, per_pattern):
+            self.patterns.append((first + start, min(per_pattern, total - start)))
+        return first
 
     def note(self, channel, row, sample, note, volume):
-        self.grid[row][channel] = (sample, note, 0xC, min(64, round(volume * MIX)))
+        self.grid[row][channel] = (sample, note, 0xC, max(0, min(64, round(volume * self.level * MIX))))
 
     def effect(self, channel, row, effect, param):
         cell = self.grid[row][channel]
@@ -242,145 +375,293 @@ class Song:
         sample, note = (cell[0], cell[1]) if cell else (0, None)
         self.grid[row][channel] = (sample, note, effect, param)
 
+    def free_effect(self, row, effect, param):
+        """A song-wide command on whichever channel has nothing on that row."""
+        for channel in reversed(range(CHANNELS)):
+            if self.grid[row][channel] is None:
+                self.effect(channel, row, effect, param)
+                return
+        raise ValueError("no free channel on row %d for effect %X" % (row, effect))
 
-def place_melody(song, channel, first_bar, bars, sample, volume):
+
+LEAD_CH, SECOND_CH, LEFT_CH, RIGHT_CH, BASS_CH, DRUM_CH, BELLS_CH, GLOCK_CH = range(CHANNELS)
+PANNING = (0x70, 0x98, 0x30, 0xD0, 0x80, 0x80, 0xB0, 0x48)
+
+
+class Passage:
+    """Where a passage sits in the song and how its bars are laid out."""
+
+    def __init__(self, song, bars, rows_per_bar, level=1.0, beat=4):
+        song.level = level
+        self.song = song
+        self.bars = bars
+        self.rows_per_bar = rows_per_bar
+        self.beat = beat
+        self.first = song.add_section(bars, rows_per_bar)
+
+    def bar_row(self, bar):
+        return self.first + bar * self.rows_per_bar
+
+    def spans(self, chord_bars):
+        """(first row, rows, chord) for each chord."""
+        out = []
+        for b, bar in enumerate(chord_bars):
+            row = self.bar_row(b)
+            for name, length in bar:
+                out.append((row, length, name))
+                row += length
+        return out
+
+
+def place_melody(p, channel, bars, sample, volume, accent=4, octave=0):
     for b, bar in enumerate(bars):
-        if bar is None:
-            continue
-        row = (first_bar + b) * ROWS_PER_BAR
-        for name, length in bar:
-            song.note(channel, row, sample, midi(name), volume)
+        row = p.bar_row(b)
+        for note, length in bar:
+            if note is not None:
+                louder = accent if (row - p.first) % p.rows_per_bar == 0 else 0
+                p.song.note(channel, row, sample, note + 12 * octave, volume + louder)
             row += length
 
 
-def melody_at(bars, row):
-    """The melody note sounding at a row of a sixteen-bar verse."""
-    bar = bars[row // ROWS_PER_BAR]
+def sounding(bars, rows_per_bar, offset):
+    """The melody note sounding at a row of a passage, and whether it starts there."""
+    bar = bars[offset // rows_per_bar]
     pos = 0
-    for name, length in bar:
-        if pos <= row % ROWS_PER_BAR < pos + length:
-            return midi(name), pos == row % ROWS_PER_BAR
+    for note, length in bar:
+        if pos <= offset % rows_per_bar < pos + length:
+            return note, pos == offset % rows_per_bar
         pos += length
-    raise ValueError(row)
+    raise ValueError(offset)
 
 
-def chord_spans(chords, first_bar):
-    """(first row, length in rows, chord) for each chord of a passage."""
-    out = []
-    for b, bar in enumerate(chords):
-        row = (first_bar + b) * ROWS_PER_BAR
-        for name, length in bar:
-            out.append((row, length, name))
-            row += length
-    return out
+def place_second_voice(p, channel, melody, chord_bars, sample, volume):
+    """A voice under the melody in its rhythm: the nearest chord tone a third or more below."""
+    spans = p.spans(chord_bars)
+    for offset in range(p.bars * p.rows_per_bar):
+        note, starts = sounding(melody, p.rows_per_bar, offset)
+        if note is None or not starts:
+            continue
+        row = p.first + offset
+        chord = next(c for r, n, c in spans if r <= row < r + n)
+        below = tones_in(chord, note - 9, note - 3)
+        if below:
+            p.song.note(channel, row, sample, max(below), volume)
 
 
-def place_pad(song, channel, spans):
-    """Sustained chord tones near each other, held while the pitch stays, easing off just
-    before each change."""
-    prev = midi("E4")
-    held = None
-    for row, length, chord in spans:
-        pitch = min(tones_in(chord, midi("G3"), midi("A4")), key=lambda n: (abs(n - prev), n))
-        if pitch != held:
-            if held is not None:
-                song.effect(channel, row - 2, 0xA, 0x02)
-                song.effect(channel, row - 1, 0xA, 0x02)
-            song.note(channel, row, PAD, pitch, 26)
-            held = pitch
-        prev = pitch
+def place_pads(p, chord_bars, volume):
+    """Sustained chord tones on both sides, the left a tone below the right, held while they
+    stay and eased off just before they change."""
+    prev = {LEFT_CH: midi("E4"), RIGHT_CH: midi("G4")}
+    held = {LEFT_CH: None, RIGHT_CH: None}
+    for row, length, chord in p.spans(chord_bars):
+        tones = tones_in(chord, midi("G3"), midi("C5"))
+        left = min(tones, key=lambda n: (abs(n - prev[LEFT_CH]), n))
+        right = min((t for t in tones if t > left), key=lambda n: (abs(n - prev[RIGHT_CH]), n))
+        for channel, pitch, sample in ((LEFT_CH, left, PAD_L), (RIGHT_CH, right, PAD_R)):
+            if pitch != held[channel]:
+                if held[channel] is not None and p.song.grid[row - 1][channel] is None:
+                    p.song.effect(channel, row - 1, 0xA, 0x04)
+                p.song.note(channel, row, sample, pitch, volume)
+                held[channel] = pitch
+            prev[channel] = pitch
 
 
-def place_arpeggios(song, channel, spans, volume):
-    """Eighth-note broken chords rising from the chord's lowest tone above G3."""
-    for row, length, chord in spans:
+def place_arpeggios(p, chord_bars, volume, echo=True):
+    """Broken chords in eighths on the left, echoed a sixteenth later on the right an octave
+    up, which spreads the accompaniment across the stereo field."""
+    for row, length, chord in p.spans(chord_bars):
         tones = tones_in(chord, midi("G3"), midi("G5"))[:4]
         for k in range(length // 2):
-            accent = volume if k % 4 == 0 else volume - 8
-            song.note(channel, row + 2 * k, HARP, tones[k % len(tones)], accent)
+            accent = volume if k % 2 == 0 else volume - 8
+            note = tones[k % len(tones)]
+            p.song.note(LEFT_CH, row + 2 * k, HARP, note, accent)
+            if echo:
+                up = note + 12 if note + 12 <= BASE[HARP] + 23 else note
+                p.song.note(RIGHT_CH, row + 2 * k + 1, HARP, up, accent - 10)
 
 
-def place_harmony(song, channel, first_bar, bars, chords, volume):
-    """A second voice under the melody, in its rhythm: the nearest chord tone a third or
-    more below each melody note."""
-    spans = chord_spans(chords, 0)
-    for row in range(len(bars) * ROWS_PER_BAR):
-        pitch, starts = melody_at(bars, row)
-        if not starts:
-            continue
-        chord = next(c for r, n, c in spans if r <= row < r + n)
-        below = [n for n in tones_in(chord, pitch - 9, pitch - 3)]
-        song.note(channel, (first_bar * ROWS_PER_BAR) + row, HARP, max(below), volume)
-
-
-def place_bass(song, channel, spans, style, volume):
-    for row, length, chord in spans:
-        root = midi("C2") + root_of(chord)
+def place_bass(p, chord_bars, style, volume):
+    for row, length, chord in p.spans(chord_bars):
+        root = midi("C1") + root_of(chord)
+        if root < midi("E1"):
+            root += 12  # the lowest bass notes stay above 40 Hz
         fifth = root + 7
         if style == "long":
-            song.note(channel, row, BASS, root, volume)
-        else:
-            for k in range(0, length, 4):
-                pitch = root if k % 8 == 0 else fifth
-                song.note(channel, row + k, BASS, pitch, volume if k % 8 == 0 else volume - 6)
+            p.song.note(BASS_CH, row, BASS, root, volume)
+        elif style == "walk":
+            for k in range(0, length, p.beat):
+                pitch = (root, fifth, root + 12, fifth)[(k // p.beat) % 4]
+                p.song.note(BASS_CH, row + k, BASS, pitch, volume if k == 0 else volume - 6)
+        else:  # "bounce": root and fifth on the beats
+            for k in range(0, length, p.beat):
+                pitch = root if (k // p.beat) % 2 == 0 else fifth
+                p.song.note(BASS_CH, row + k, BASS, pitch, volume if k % (2 * p.beat) == 0 else volume - 6)
 
 
-def place_percussion(song, channel, first_bar, bars, style):
-    for b in range(bars):
-        base = (first_bar + b) * ROWS_PER_BAR
-        if style == "light":
-            for r in (4, 12):
-                song.note(channel, base + r, SLEIGH, None, 22)
-        elif style == "beats":
-            for r in (0, 4, 8, 12):
-                song.note(channel, base + r, SLEIGH, None, 26 if r in (4, 12) else 18)
-        elif style == "eighths":
-            for r in range(0, 16, 2):
-                song.note(channel, base + r, SLEIGH, None, 28 if r % 4 == 0 else 16)
-        elif style == "intro":
-            song.note(channel, base, WOOD, None, 32)
-            for r in (4, 8, 12):
-                song.note(channel, base + r, SLEIGH, None, 20)
+def place_drums(p, pattern, volume):
+    """`pattern`: one character per row of a bar: K kick, k soft kick, B brush, . nothing."""
+    levels = {"K": (KICK, volume), "k": (KICK, volume - 10), "B": (BRUSH, volume - 16)}
+    for b in range(p.bars):
+        for r, mark in enumerate(pattern):
+            if mark in levels:
+                sample, level = levels[mark]
+                p.song.note(DRUM_CH, p.bar_row(b) + r, sample, None, level)
+
+
+def place_bells(p, pattern, volume):
+    """`pattern`: S sleigh bells, s softer ones, h shaker, . nothing."""
+    levels = {"S": (SLEIGH, volume), "s": (SLEIGH, volume - 10), "h": (SHAKER, volume - 8)}
+    for b in range(p.bars):
+        for r, mark in enumerate(pattern):
+            if mark in levels:
+                sample, level = levels[mark]
+                p.song.note(BELLS_CH, p.bar_row(b) + r, sample, None, level)
+
+
+def place_sparkle(p, chord_bars, volume, every_bars=2):
+    """Glockenspiel: a rising three-note figure of the chord, high up, in the second half of
+    every few bars."""
+    spans = p.spans(chord_bars)
+    for bar in range(every_bars - 1, p.bars, every_bars):
+        start = p.bar_row(bar) + p.rows_per_bar // 2
+        chord = next(c for r, n, c in spans if r <= start < r + n)
+        for k, note in enumerate(tones_in(chord, midi("C6"), midi("B6"))[:3]):
+            p.song.note(GLOCK_CH, start + 2 * k, GLOCK, note, volume - 4 * k)
+
+
+def arrange_deck(song):
+    """Two verses in C at 125 BPM: bells over strings with a flute answer, then harp and
+    sleigh bells in eighths."""
+    one = Passage(song, 16, 16, level=0.85)
+    place_melody(one, LEAD_CH, DECK_MELODY, LEAD, 44)
+    place_second_voice(one, SECOND_CH, DECK_MELODY, DECK_CHORDS, FLUTE, 26)
+    place_pads(one, DECK_CHORDS, 30)
+    place_bass(one, DECK_CHORDS, "bounce", 50)
+    place_drums(one, "K.......k...B...", 52)
+    place_bells(one, "S...s...S...s...", 34)
+    place_sparkle(one, DECK_CHORDS, 30)
+
+    two = Passage(song, 16, 16)
+    place_melody(two, LEAD_CH, DECK_MELODY, LEAD, 44)
+    place_second_voice(two, SECOND_CH, DECK_MELODY, DECK_CHORDS, HARP, 30)
+    place_arpeggios(two, DECK_CHORDS, 34)
+    place_bass(two, DECK_CHORDS, "walk", 50)
+    place_drums(two, "K...B...k...B...", 52)
+    place_bells(two, "S.h.s.h.S.h.s.h.", 34)
+    place_sparkle(two, DECK_CHORDS, 30, every_bars=1)
+    return one
+
+
+JINGLE_KEY = 5 - 7  # from G down to F
+
+
+def arrange_jingle(song):
+    """In F at 140 BPM: a verse on the flute over harp, the chorus on the bells with the flute
+    a third below and sleigh bells on every eighth, the verse again on the bells, and the
+    chorus once more."""
+    verse_chords = key_chords(JINGLE_VERSE_CHORDS, JINGLE_KEY)
+    chorus_chords = key_chords(JINGLE_CHORUS_CHORDS, JINGLE_KEY)
+    verse_tune = transposed(JINGLE_VERSE, JINGLE_KEY + 12)
+    chorus_tune = transposed(JINGLE_CHORUS, JINGLE_KEY + 12)
+
+    verse = Passage(song, 16, 16, level=0.85)
+    place_melody(verse, LEAD_CH, verse_tune, FLUTE, 40)
+    place_arpeggios(verse, verse_chords, 34)
+    place_bass(verse, verse_chords, "bounce", 50)
+    place_drums(verse, "K...B...K...B...", 52)
+    place_bells(verse, "S.s.S.s.S.s.S.s.", 32)
+    place_sparkle(verse, verse_chords, 30)
+
+    for time in range(2):
+        if time == 1:
+            again = Passage(song, 16, 16, level=0.92)
+            place_melody(again, LEAD_CH, verse_tune, LEAD, 44)
+            place_second_voice(again, SECOND_CH, verse_tune, verse_chords, HARP, 28)
+            place_pads(again, verse_chords, 28)
+            place_bass(again, verse_chords, "walk", 50)
+            place_drums(again, "K...B...K...B.B.", 52)
+            place_bells(again, "S.h.S.h.S.h.S.h.", 32)
+            place_sparkle(again, verse_chords, 30)
+        chorus = Passage(song, 16, 16)
+        place_melody(chorus, LEAD_CH, chorus_tune, LEAD, 46)
+        place_second_voice(chorus, SECOND_CH, chorus_tune, chorus_chords, FLUTE, 28)
+        place_pads(chorus, chorus_chords, 28)
+        place_bass(chorus, chorus_chords, "walk", 50)
+        place_drums(chorus, "K...B.k.K...B...", 52)
+        place_bells(chorus, "S.s.S.s.S.s.S.s.", 36)
+        place_sparkle(chorus, chorus_chords, 30)
+    return verse
+
+
+WISH_KEY = 0  # in G
+
+
+def arrange_wish(song):
+    """In G, a waltz at 150 BPM: the flute over strings with a harp second voice, the bells over
+    harp, then the glockenspiel with the flute an octave below."""
+    tune = transposed(WISH_MELODY, WISH_KEY + 12)
+    wish_chords = key_chords(WISH_CHORDS, WISH_KEY)
+
+    first = Passage(song, 16, 12, level=0.85)
+    place_melody(first, LEAD_CH, tune, FLUTE, 42)
+    place_second_voice(first, SECOND_CH, tune, wish_chords, HARP, 30)
+    place_pads(first, wish_chords, 30)
+    place_bass(first, wish_chords, "bounce", 50)
+    place_drums(first, "K...B...B...", 52)
+    place_bells(first, "S...s...s...", 34)
+    place_sparkle(first, wish_chords, 30)
+
+    second = Passage(song, 16, 12)
+    place_melody(second, LEAD_CH, tune, LEAD, 44)
+    place_second_voice(second, SECOND_CH, tune, wish_chords, FLUTE, 26)
+    place_arpeggios(second, wish_chords, 32)
+    place_bass(second, wish_chords, "walk", 50)
+    place_drums(second, "K...k...B...", 52)
+    place_bells(second, "S.h.s.h.s.h.", 34)
+    place_sparkle(second, wish_chords, 30, every_bars=1)
+
+    third = Passage(song, 16, 12)
+    place_melody(third, LEAD_CH, tune, GLOCK, 50)
+    place_melody(third, SECOND_CH, tune, FLUTE, 34, octave=-1)
+    place_pads(third, wish_chords, 30)
+    place_bass(third, wish_chords, "bounce", 50)
+    place_drums(third, "K...B...k.B.", 52)
+    place_bells(third, "S.s.S.s.S.s.", 36)
+    return first
 
 
 def arrange():
-    intro, verse = 4, 16
-    song = Song(intro + 3 * verse)
-    v1, v2, v3 = intro, intro + verse, intro + 2 * verse
-
-    # Intro: harp broken chords, the carol's last phrase on the bell.
-    place_arpeggios(song, 1, chord_spans(INTRO_CHORDS, 0), 32)
-    place_melody(song, 0, 0, INTRO_MELODY, BELL, 40)
-    place_bass(song, 2, chord_spans(INTRO_CHORDS, 0), "long", 40)
-    place_percussion(song, 3, 0, intro, "intro")
-
-    # Verse 1: bell over a string pad, long bass notes, light bells.
-    place_melody(song, 0, v1, MELODY, BELL, 48)
-    place_pad(song, 1, chord_spans(CHORDS, v1))
-    place_bass(song, 2, chord_spans(CHORDS, v1), "long", 44)
-    place_percussion(song, 3, v1, verse, "light")
-
-    # Verse 2: harp arpeggios and a bouncing bass.
-    place_melody(song, 0, v2, MELODY, BELL, 48)
-    place_arpeggios(song, 1, chord_spans(CHORDS, v2), 30)
-    place_bass(song, 2, chord_spans(CHORDS, v2), "bounce", 44)
-    place_percussion(song, 3, v2, verse, "beats")
-
-    # Verse 3: the harp sings a second voice with the bell; sleigh bells in eighths.
-    place_melody(song, 0, v3, MELODY, BELL, 48)
-    place_harmony(song, 1, v3, MELODY, CHORDS, 30)
-    place_bass(song, 2, chord_spans(CHORDS, v3), "bounce", 44)
-    place_percussion(song, 3, v3, verse, "eighths")
-    return song
+    song = Song()
+    starts = [(arrange_deck(song).first, 125), (arrange_jingle(song).first, 140),
+              (arrange_wish(song).first, 150)]
+    # Panning on the very first row. A note there plays at its sample's default volume, since
+    # the effect slot holds the panning, so that default is the volume the note asked for.
+    # Each carol's tempo goes on its second row.
+    default_volumes = {}
+    for ch, pan in enumerate(PANNING):
+        cell = song.grid[0][ch]
+        if cell is not None:
+            if default_volumes.get(cell[0], cell[3]) != cell[3]:
+                raise ValueError("sample %d starts at two volumes" % cell[0])
+            default_volumes[cell[0]] = cell[3]
+            song.grid[0][ch] = (cell[0], cell[1], 0, 0)
+        song.effect(ch, 0, 0x8, pan)
+    for row, tempo in starts:
+        song.free_effect(row + 1, 0xF, tempo)
+    song.free_effect(2, 0xF, SPEED)
+    for first, rows in song.patterns:
+        if rows < ROWS_PER_PATTERN:
+            song.free_effect(first + rows - 1, 0xD, 0)
+    return song, starts, default_volumes
 
 
 # --------------------------------------------------------------------------------------
 # Writing the file.
 
 def _period(sample, note):
-    if sample in (SLEIGH, WOOD):
-        return PERIODS[24]  # C-3: the rate those two were made at
-    index = note - INSTRUMENT_BASE[sample] + 12
+    if sample in DRUM_NOTE:
+        return PERIODS[DRUM_NOTE[sample]]
+    index = note - BASE[sample] + 12
     if not 0 <= index < len(PERIODS):
         raise ValueError("note %d out of range for sample %d" % (note, sample))
     return PERIODS[index]
@@ -395,44 +676,43 @@ def _cell(cell):
                   ((sample & 0x0F) << 4) | (effect & 0x0F), param & 0xFF])
 
 
-def _start_row(song):
-    """A gentle stereo placement on the first row (8xx: the melody a little left, the
-    accompaniment a little right), then speed and tempo on the second. A note on the first
-    row keeps its sample's default volume, since its effect slot holds the panning."""
-    for ch, pan in enumerate((0x68, 0x98, 0x80, 0x70)):
-        cell = song.grid[0][ch]
-        if cell is not None:
-            song.grid[0][ch] = (cell[0], cell[1], 0, 0)
-        song.effect(ch, 0, 0x8, pan)
-    song.effect(0, 1, 0xF, SPEED)
-    song.effect(1, 1, 0xF, TEMPO)
+def seconds_of(song, starts):
+    tempo_at = sorted(starts)
+    total = 0.0
+    for row in range(len(song.grid)):
+        tempo = [t for r, t in tempo_at if r <= row][-1]
+        total += SPEED * 2.5 / tempo
+    return total
 
 
 def build():
-    samples = make_samples()
-    song = arrange()
-    _start_row(song)
-    patterns = song.rows // ROWS_PER_PATTERN
+    song, starts, default_volumes = arrange()
+    samples = make_samples(default_volumes)
+    if len(song.patterns) > 128:
+        raise ValueError("too many patterns")
 
-    out = bytearray(b"Velmora: Deck Halls".ljust(20, b"\x00"))
+    out = bytearray(b"Velmora carols".ljust(20, b"\x00"))
     for i in range(31):
         if i < len(samples):
             name, data, volume, loop_start, loop_len = samples[i]
+            if len(data) > 2 * 65535:
+                raise ValueError("%s is too long for a module" % name)
             repeat, replen = (loop_start // 2, loop_len // 2) if loop_len else (0, 1)
             out += name.encode("ascii").ljust(22, b"\x00")
             out += struct.pack(">HBBHH", len(data) // 2, 0, volume, repeat, replen)
         else:
             out += bytes(22) + struct.pack(">HBBHH", 0, 0, 0, 0, 1)
-    out += bytes([patterns, 127])
-    out += bytes(range(patterns)) + bytes(128 - patterns)
-    out += b"M.K."
-    for row in range(song.rows):
-        for ch in range(4):
-            out += _cell(song.grid[row][ch])
+    count = len(song.patterns)
+    out += bytes([count, 127])
+    out += bytes(range(count)) + bytes(128 - count)
+    out += b"8CHN"
+    for first, rows in song.patterns:
+        for row in range(ROWS_PER_PATTERN):
+            for ch in range(CHANNELS):
+                out += _cell(song.grid[first + row][ch]) if row < rows else b"\x00\x00\x00\x00"
     for sample in samples:
         out += sample[1]
-    seconds = song.rows * SPEED * 2.5 / TEMPO
-    return bytes(out), seconds
+    return bytes(out), seconds_of(song, starts)
 
 
 def write(path):

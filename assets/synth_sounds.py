@@ -36,64 +36,82 @@ def fade_edges(samples, rate, attack, release):
 
 
 def jump():
-    """A soft hop: a short rising 'bwip' over a light thump of the paws."""
-    rate, length = 22050, 0.2
+    """A quick rising 'fwip' for a hop: a chirp from 800 Hz to 2 kHz with its octave, and a
+    breath of noise in the same band. It sits in 1-3 kHz, where the music is thinnest, so it
+    is heard over the music without being loud."""
+    rate, length = 44100, 0.19
     n = int(rate * length)
+    noise = random.Random(3)
     out = []
     phase = 0.0
+    band = [0.0, 0.0]  # a two-pole resonator at 2 kHz shapes the noise
+    r, w = 0.97, TAU * 2000.0 / rate
     for i in range(n):
         t = i / rate
-        freq = 260.0 + 560.0 * (t / length) ** 0.6
+        freq = 800.0 * (2000.0 / 800.0) ** ((t / length) ** 0.7)
         phase += TAU * freq / rate
-        body = math.exp(-t / 0.06) * (1.0 - t / length)
-        tone = math.sin(phase) + 0.22 * math.sin(2.0 * phase)
-        thump = 0.55 * math.exp(-t / 0.022) * math.sin(TAU * 105.0 * t)
-        out.append(body * tone + thump)
-    out = fade_edges(out, rate, 0.004, 0.02)
-    return "jump", rate, normalize(out, -4.0)
+        body = min(1.0, t / 0.008) * math.exp(-t / 0.09)
+        tone = math.sin(phase) + 0.4 * math.sin(2.0 * phase) + 0.12 * math.sin(3.0 * phase)
+        hiss = (noise.random() * 2.0 - 1.0) * (1.0 - r)
+        y = hiss + 2.0 * r * math.cos(w) * band[0] - r * r * band[1]
+        band = [y, band[0]]
+        out.append(body * (tone + 6.0 * y))
+    out = fade_edges(out, rate, 0.002, 0.03)
+    return "jump", rate, normalize(out, -1.5)
 
 
-def _bell_note(t, freq, decay):
+def _bell_note(t, freq, decay, top):
     # Partials of a small glass bell: the strike tone, its octave, a hum of inharmonic
-    # shimmer and a touch of the twelfth, each fading faster the higher it is.
+    # shimmer and a touch of the twelfth, each fading faster the higher it is; those above
+    # `top` are left out.
     partials = ((1.0, 1.0, decay), (2.0, 0.32, decay * 0.5),
                 (2.76, 0.14, decay * 0.28), (3.0, 0.08, decay * 0.25))
-    return sum(a * math.exp(-t / d) * math.sin(TAU * freq * k * t) for k, a, d in partials)
+    return sum(a * math.exp(-t / d) * math.sin(TAU * freq * k * t)
+               for k, a, d in partials if freq * k < top)
+
+
+CATCH_RATE = 9000  # the rate the game plays the first catch of a chain at
 
 
 def get():
-    """A bright two-note chime. Made at 11,025 Hz: the game plays it at 9,000 Hz for the
-    first catch and 300 Hz higher for each further one, so it rings a little lower than
-    written and climbs with the chain. Every partial stays below 5 kHz."""
-    rate, length = 11025, 0.7
+    """A bright two-note chime, C6 then G6 at the first catch's 9,000 Hz: both are in each of
+    the music's keys (C, F and G major). Each further catch of a chain plays it 300 Hz faster,
+    so it climbs. Made at 18,000 Hz, so that the pause, which plays it at its own rate, rings
+    an octave higher. Every partial stays below 0.4 of the rate a catch plays it at, where
+    the mixer's resampler passes it cleanly."""
+    rate = 2 * CATCH_RATE
+    scale = rate / CATCH_RATE  # written pitch over heard pitch, and heard time over written
+    length = 0.86 / scale
+    top = 0.4 * rate
     n = int(rate * length)
-    first, second, delay = 1046.5, 1568.0, 0.07
+    first, second, delay = 1046.5 * scale, 1568.0 * scale, 0.07 / scale
     out = []
     for i in range(n):
         t = i / rate
-        s = 0.75 * _bell_note(t, first, 0.12)
+        s = 0.75 * _bell_note(t, first, 0.12 / scale, top)
         if t >= delay:
-            s += _bell_note(t - delay, second, 0.3)
+            s += _bell_note(t - delay, second, 0.3 / scale, top)
         out.append(s)
     out = fade_edges(out, rate, 0.002, 0.05)
-    return "get", rate, normalize(out, -3.0)
+    return "get", rate, normalize(out, -9.0)
 
 
 def button():
-    """A gentle wooden tick for the pointer entering a button."""
-    rate, length = 22050, 0.06
+    """A wooden tick for the pointer entering a button: two resonances and a click."""
+    rate, length = 44100, 0.12
     n = int(rate * length)
     noise = random.Random(7)
     out = []
     for i in range(n):
         t = i / rate
-        s = math.exp(-t / 0.006) * math.sin(TAU * 1760.0 * t)
-        s += 0.5 * math.exp(-t / 0.012) * math.sin(TAU * 880.0 * t)
+        s = math.exp(-t / 0.016) * math.sin(TAU * 1760.0 * t)
+        s += 0.6 * math.exp(-t / 0.035) * math.sin(TAU * 880.0 * t)
+        s += 0.25 * math.exp(-t / 0.008) * math.sin(TAU * 2640.0 * t)
         if t < 0.002:
             s += 0.3 * (1.0 - t / 0.002) * (noise.random() * 2.0 - 1.0)
         out.append(s)
-    out = fade_edges(out, rate, 0.0005, 0.01)
-    return "button", rate, normalize(out, -7.0)
+    out = fade_edges(out, rate, 0.0005, 0.015)
+    return "button", rate, normalize(out, -1.0)
 
 
 def all_sounds():
