@@ -1,0 +1,181 @@
+// The shipped sounds and music as the mixer plays them: what a player hears at the default
+// volumes (music 50, effects 75) and at the loudest ones, measured with a BS.1770 meter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <libopenmpt/libopenmpt.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/sound/Decoders.h"
+#include "platform/sound/Mixer.h"
+#include "sound/Loudness.h"
+#include "sound/Signal.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace sound = platform::sound;
+using test::Frames;
+
+constexpr uint32_t kRate = sound::kOutputRate;
+constexpr int32_t kFirstCatchRate = 9000;  // (chain + 29) * 300 with a chain of 1
+
+std::string DataFile(const std::string& name) { return (test::SourceDir() / "data" / name).string(); }
+
+sound::SampleData Effect(const std::string& name) {
+  std::string error;
+  auto data = sound::DecodeVorbisFile(DataFile("sounds/" + name), error);
+  EXPECT_TRUE(data) << name << ": " << error;
+  return data ? *data : sound::SampleData{};
+}
+
+sound::Handle AddMusic(sound::Mixer& mixer) {
+  std::string error;
+  auto module = sound::LoadModuleFile(DataFile("music/game.mod"), error);
+  EXPECT_TRUE(module) << error;
+  const sound::Handle music = mixer.AddMusic(std::move(module), sound::kMusicLoop);
+  mixer.PlayMusic(music, 0, sound::kMusicLoop, true);
+  return music;
+}
+
+Frames Render(sound::Mixer& mixer, size_t frames) {
+  Frames out(2 * frames);
+  for (size_t done = 0; done < frames; done += 4096) {
+    const auto count = static_cast<uint32_t>(std::min<size_t>(4096, frames - done));
+    mixer.Render(out.data() + 2 * done, count);
+  }
+  return out;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+// Two full passes of the music at volume 100, rendered once for the whole suite.
+class ShippedMixTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    auto module = sound::LoadModuleFile(DataFile("music/game.mod"), error);
+    ASSERT_TRUE(module) << error;
+    passSeconds_ = module->get_duration_seconds();
+    sound::Mixer mixer;
+    AddMusic(mixer);
+    music_ = new Frames(Render(mixer, static_cast<size_t>(2 * passSeconds_ * kRate) + 3 * kRate));
+    weightedMusic_ = new Frames(test::KWeighted(*music_));
+  }
+  static void TearDownTestSuite() {
+    delete music_;
+    delete weightedMusic_;
+  }
+
+  static double passSeconds_;
+  static Frames* music_;
+  static Frames* weightedMusic_;
+};
+double ShippedMixTest::passSeconds_ = 0;
+Frames* ShippedMixTest::music_ = nullptr;
+Frames* ShippedMixTest::weightedMusic_ = nullptr;
+
+TEST_F(ShippedMixTest, TheMusicRunsMinutesAndNeverSagsWellBelowItsUsualLevel) {
+  EXPECT_GT(passSeconds_, 180.0);
+  const std::vector<double> shortTerm = test::WindowLoudness(*weightedMusic_, 3 * kRate, kRate / 10);
+  const double median = Median(shortTerm);
+  const auto quietest = std::min_element(shortTerm.begin(), shortTerm.end());
+  EXPECT_GE(*quietest, median - 4.0) << "at " << (quietest - shortTerm.begin()) / 10.0 << " s; median " << median
+                                     << " LUFS";
+  EXPECT_LT(test::Peak(*music_), sound::Limiter::kThreshold) << "the music alone passes the limiter untouched";
+}
+
+// Each effect alone at volume 75, and what it adds to the music at volume 50 where it plays:
+// the rise of the momentary loudness over the effect's loudest 0.4 s, at a placement every
+// second through a pass. The music alone stays below the limiter's threshold, so adding the
+// two renders is what the mixer does.
+TEST_F(ShippedMixTest, EffectsAreHeardOverTheMusicAndSitCloseTogether) {
+  struct Case {
+    const char* file;
+    int32_t rate;
+    double leastRise;  // LU over the music at the worst tenth of placements
+  };
+  const Case cases[] = {{"jump.ogg", sound::kKeepRate, 5.0}, {"get.ogg", kFirstCatchRate, 3.0},
+                        {"button.ogg", sound::kKeepRate, 3.0}};
+  constexpr size_t kMoment = 4 * kRate / 10;
+  std::vector<double> loudest;
+  for (const Case& c : cases) {
+    sound::Mixer mixer;
+    mixer.SetGlobalVolumes(-1, 75);
+    mixer.Play(mixer.AddSample(Effect(c.file), 3, sound::kSampleOverPosition),
+               sound::PlayRequest{0, c.rate, sound::kKeepVolume, sound::kKeepPan, sound::kKeepLoop});
+    const Frames effect = test::KWeighted(Render(mixer, 2 * kRate));
+    const std::vector<double> moments = test::WindowLoudness(effect, kMoment, kRate / 100);
+    const auto peak = std::max_element(moments.begin(), moments.end());
+    loudest.push_back(*peak);
+    const size_t offset = static_cast<size_t>(peak - moments.begin()) * (kRate / 100);
+
+    std::vector<double> rises;
+    for (size_t at = kRate; at + offset + kMoment < static_cast<size_t>(passSeconds_ * kRate); at += kRate) {
+      double music = 0, both = 0;
+      for (size_t i = 0; i < kMoment; ++i) {
+        for (int side = 0; side < 2; ++side) {
+          const double m = 0.5 * test::At(*weightedMusic_, at + offset + i, side);
+          const double e = test::At(effect, offset + i, side);
+          music += m * m;
+          both += (m + e) * (m + e);
+        }
+      }
+      rises.push_back(10 * std::log10(both / music));
+    }
+    EXPECT_GE(Percentile(rises, 0.1), c.leastRise) << c.file;
+  }
+  const auto [quietest, loudestEffect] = std::minmax_element(loudest.begin(), loudest.end());
+  EXPECT_LE(*loudestEffect - *quietest, 6.0) << "momentary loudness of jump, catch and button: " << loudest[0] << ", "
+                                             << loudest[1] << ", " << loudest[2] << " LUFS";
+}
+
+// The game plays every effect with three playbacks that take over the oldest: a burst of catches
+// at a rising chain, a hop and a button over the music, all at volume 100.
+TEST_F(ShippedMixTest, APileUpOfEffectsOverTheMusicNeverReachesFullScale) {
+  sound::Mixer mixer;
+  AddMusic(mixer);
+  const sound::Handle get = mixer.AddSample(Effect("get.ogg"), 3, sound::kSampleOverPosition);
+  const sound::Handle jump = mixer.AddSample(Effect("jump.ogg"), 3, sound::kSampleOverPosition);
+  const sound::Handle button = mixer.AddSample(Effect("button.ogg"), 3, sound::kSampleOverPosition);
+  float peak = 0;
+  for (int burst = 0; burst < 12; ++burst) {
+    Render(mixer, 3 * kRate);  // on through the music between bursts
+    mixer.Play(jump, {});
+    mixer.Play(button, {});
+    for (int32_t chain = 1; chain <= 10; ++chain) {
+      mixer.Play(get, sound::PlayRequest{0, (chain + 29) * 300, sound::kKeepVolume, sound::kKeepPan, sound::kKeepLoop});
+      peak = std::max(peak, test::Peak(Render(mixer, kRate / 50)));
+    }
+    peak = std::max(peak, test::Peak(Render(mixer, kRate)));
+  }
+  EXPECT_LE(peak, sound::Limiter::kCeiling);
+  EXPECT_LT(std::lround(peak * 32767.0f), 32767) << "below full scale in 16 bits";
+}
+
+// The catch chime's two notes, C6 and G6 at its first-catch rate, are notes of every key the
+// music plays in: each stands well above the pitches a quarter tone either side of it.
+TEST_F(ShippedMixTest, TheFirstCatchRingsOnNotesOfTheMusicsKeys) {
+  sound::Mixer mixer;
+  mixer.Play(mixer.AddSample(Effect("get.ogg"), 1, 0),
+             sound::PlayRequest{0, kFirstCatchRate, sound::kKeepVolume, sound::kKeepPan, sound::kKeepLoop});
+  const Frames chime = Render(mixer, kRate / 2);
+  const size_t begin = kRate / 10, end = kRate / 2;  // after the second note has struck
+  for (double note : {1046.50, 1567.98}) {
+    const double on = test::ToneLevel(chime, 0, begin, end, note);
+    for (double off : {note * std::pow(2.0, -0.5 / 12), note * std::pow(2.0, 0.5 / 12)})
+      EXPECT_GT(on, 5 * test::ToneLevel(chime, 0, begin, end, off)) << note << " Hz against " << off << " Hz";
+  }
+}
+
+}  // namespace

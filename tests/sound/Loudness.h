@@ -1,0 +1,65 @@
+// Loudness as ITU-R BS.1770 measures it, for rendered stereo frames at 44,100 Hz: the K-weighting
+// filter, then the mean power of both channels over a sliding window, in LUFS.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "sound/Signal.h"
+
+namespace test {
+
+// One channel of K-weighting: the head's high shelf, then the low cut (coefficients for 44.1 kHz).
+class KWeighting {
+ public:
+  double Run(double x) { return lowCut_.Run(shelf_.Run(x)); }
+
+ private:
+  struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0, z2 = 0;
+    double Run(double x) {
+      const double y = b0 * x + z1;
+      z1 = b1 * x - a1 * y + z2;
+      z2 = b2 * x - a2 * y;
+      return y;
+    }
+  };
+  Biquad shelf_{1.5308412300503478, -2.6509799951547297, 1.1690790799215869, -1.6636551132560204, 0.7125954280732254};
+  Biquad lowCut_{1.0, -2.0, 1.0, -1.9891696736297957, 0.9891990357870394};
+};
+
+// The K-weighted frames, interleaved like the input.
+inline Frames KWeighted(const Frames& in) {
+  KWeighting left, right;
+  Frames out(in.size());
+  for (size_t i = 0; i + 1 < in.size(); i += 2) {
+    out[i] = static_cast<float>(left.Run(in[i]));
+    out[i + 1] = static_cast<float>(right.Run(in[i + 1]));
+  }
+  return out;
+}
+
+inline double Lufs(double meanPower) { return -0.691 + 10 * std::log10(std::max(meanPower, 1e-20)); }
+
+// The mean power over both sides of K-weighted frames [begin, begin + count).
+inline double MeanPower(const Frames& weighted, size_t begin, size_t count) {
+  double sum = 0;
+  for (size_t i = begin; i < begin + count; ++i) sum += double(At(weighted, i, 0)) * At(weighted, i, 0) + double(At(weighted, i, 1)) * At(weighted, i, 1);
+  return sum / static_cast<double>(count);
+}
+
+// Loudness of windows of `window` frames every `hop` frames (momentary: 0.4 s; short-term: 3 s).
+inline std::vector<double> WindowLoudness(const Frames& weighted, size_t window, size_t hop) {
+  std::vector<double> prefix(FrameCount(weighted) + 1, 0.0);
+  for (size_t i = 0; i < FrameCount(weighted); ++i) {
+    const double l = At(weighted, i, 0), r = At(weighted, i, 1);
+    prefix[i + 1] = prefix[i] + l * l + r * r;
+  }
+  std::vector<double> out;
+  for (size_t begin = 0; begin + window <= FrameCount(weighted); begin += hop)
+    out.push_back(Lufs((prefix[begin + window] - prefix[begin]) / static_cast<double>(window)));
+  return out;
+}
+
+}  // namespace test
