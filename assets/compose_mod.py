@@ -529,26 +529,39 @@ def place_sparkle(p, chord_bars, volume, every_bars=2):
             p.song.note(GLOCK_CH, start + 2 * k, GLOCK, note, volume - 4 * k)
 
 
+def verse(song, tune, harmony, rows_per_bar, lead, accompany, drums, bells, level=1.0, second=None,
+          bass="bounce", sparkle=2):
+    """One pass of a carol's tune with its band. lead: (sample, volume); second: (sample,
+    volume) for a voice a third or more below the tune, or (sample, volume, octave) for the
+    tune itself in another octave; accompany: ("pads", volume) for strings on both sides or
+    ("harp", volume) for broken chords echoed on the right; drums and bells: a bar's pattern
+    and (for the bells) a volume; sparkle: the glockenspiel every so many bars, or None."""
+    p = Passage(song, len(tune), rows_per_bar, level)
+    place_melody(p, LEAD_CH, tune, *lead)
+    if second and len(second) == 3:
+        place_melody(p, SECOND_CH, tune, second[0], second[1], octave=second[2])
+    elif second:
+        place_second_voice(p, SECOND_CH, tune, harmony, *second)
+    kind, volume = accompany
+    if kind == "pads":
+        place_pads(p, harmony, volume)
+    else:
+        place_arpeggios(p, harmony, volume)
+    place_bass(p, harmony, bass, 50)
+    place_drums(p, drums, 52)
+    place_bells(p, bells[0], bells[1])
+    if sparkle:
+        place_sparkle(p, harmony, 30, every_bars=sparkle)
+    return p
+
+
 def arrange_deck(song):
     """Two verses in C at 125 BPM: bells over strings with a flute answer, then harp and
     sleigh bells in eighths."""
-    one = Passage(song, 16, 16, level=0.85)
-    place_melody(one, LEAD_CH, DECK_MELODY, LEAD, 44)
-    place_second_voice(one, SECOND_CH, DECK_MELODY, DECK_CHORDS, FLUTE, 26)
-    place_pads(one, DECK_CHORDS, 30)
-    place_bass(one, DECK_CHORDS, "bounce", 50)
-    place_drums(one, "K.......k...B...", 52)
-    place_bells(one, "S...s...S...s...", 34)
-    place_sparkle(one, DECK_CHORDS, 30)
-
-    two = Passage(song, 16, 16)
-    place_melody(two, LEAD_CH, DECK_MELODY, LEAD, 44)
-    place_second_voice(two, SECOND_CH, DECK_MELODY, DECK_CHORDS, HARP, 30)
-    place_arpeggios(two, DECK_CHORDS, 34)
-    place_bass(two, DECK_CHORDS, "walk", 50)
-    place_drums(two, "K...B...k...B...", 52)
-    place_bells(two, "S.h.s.h.S.h.s.h.", 34)
-    place_sparkle(two, DECK_CHORDS, 30, every_bars=1)
+    one = verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("pads", 30), "K.......k...B...",
+                ("S...s...S...s...", 34), level=0.85, second=(FLUTE, 26))
+    verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("harp", 34), "K...B...k...B...",
+          ("S.h.s.h.S.h.s.h.", 34), second=(HARP, 30), bass="walk", sparkle=1)
     return one
 
 
@@ -564,33 +577,17 @@ def arrange_jingle(song):
     verse_tune = transposed(JINGLE_VERSE, JINGLE_KEY + 12)
     chorus_tune = transposed(JINGLE_CHORUS, JINGLE_KEY + 12)
 
-    verse = Passage(song, 16, 16, level=0.85)
-    place_melody(verse, LEAD_CH, verse_tune, FLUTE, 40)
-    place_arpeggios(verse, verse_chords, 34)
-    place_bass(verse, verse_chords, "bounce", 50)
-    place_drums(verse, "K...B...K...B...", 52)
-    place_bells(verse, "S.s.S.s.S.s.S.s.", 32)
-    place_sparkle(verse, verse_chords, 30)
+    def chorus():
+        verse(song, chorus_tune, chorus_chords, 16, (LEAD, 46), ("pads", 28), "K...B.k.K...B...",
+              ("S.s.S.s.S.s.S.s.", 36), second=(FLUTE, 28), bass="walk")
 
-    for time in range(2):
-        if time == 1:
-            again = Passage(song, 16, 16, level=0.92)
-            place_melody(again, LEAD_CH, verse_tune, LEAD, 44)
-            place_second_voice(again, SECOND_CH, verse_tune, verse_chords, HARP, 28)
-            place_pads(again, verse_chords, 28)
-            place_bass(again, verse_chords, "walk", 50)
-            place_drums(again, "K...B...K...B.B.", 52)
-            place_bells(again, "S.h.S.h.S.h.S.h.", 32)
-            place_sparkle(again, verse_chords, 30)
-        chorus = Passage(song, 16, 16)
-        place_melody(chorus, LEAD_CH, chorus_tune, LEAD, 46)
-        place_second_voice(chorus, SECOND_CH, chorus_tune, chorus_chords, FLUTE, 28)
-        place_pads(chorus, chorus_chords, 28)
-        place_bass(chorus, chorus_chords, "walk", 50)
-        place_drums(chorus, "K...B.k.K...B...", 52)
-        place_bells(chorus, "S.s.S.s.S.s.S.s.", 36)
-        place_sparkle(chorus, chorus_chords, 30)
-    return verse
+    first = verse(song, verse_tune, verse_chords, 16, (FLUTE, 40), ("harp", 34), "K...B...K...B...",
+                  ("S.s.S.s.S.s.S.s.", 32), level=0.85)
+    chorus()
+    verse(song, verse_tune, verse_chords, 16, (LEAD, 44), ("pads", 28), "K...B...K...B.B.",
+          ("S.h.S.h.S.h.S.h.", 32), level=0.92, second=(HARP, 28), bass="walk")
+    chorus()
+    return first
 
 
 WISH_KEY = 0  # in G
@@ -600,33 +597,13 @@ def arrange_wish(song):
     """In G, a waltz at 150 BPM: the flute over strings with a harp second voice, the bells over
     harp, then the glockenspiel with the flute an octave below."""
     tune = transposed(WISH_MELODY, WISH_KEY + 12)
-    wish_chords = key_chords(WISH_CHORDS, WISH_KEY)
-
-    first = Passage(song, 16, 12, level=0.85)
-    place_melody(first, LEAD_CH, tune, FLUTE, 42)
-    place_second_voice(first, SECOND_CH, tune, wish_chords, HARP, 30)
-    place_pads(first, wish_chords, 30)
-    place_bass(first, wish_chords, "bounce", 50)
-    place_drums(first, "K...B...B...", 52)
-    place_bells(first, "S...s...s...", 34)
-    place_sparkle(first, wish_chords, 30)
-
-    second = Passage(song, 16, 12)
-    place_melody(second, LEAD_CH, tune, LEAD, 44)
-    place_second_voice(second, SECOND_CH, tune, wish_chords, FLUTE, 26)
-    place_arpeggios(second, wish_chords, 32)
-    place_bass(second, wish_chords, "walk", 50)
-    place_drums(second, "K...k...B...", 52)
-    place_bells(second, "S.h.s.h.s.h.", 34)
-    place_sparkle(second, wish_chords, 30, every_bars=1)
-
-    third = Passage(song, 16, 12)
-    place_melody(third, LEAD_CH, tune, GLOCK, 50)
-    place_melody(third, SECOND_CH, tune, FLUTE, 34, octave=-1)
-    place_pads(third, wish_chords, 30)
-    place_bass(third, wish_chords, "bounce", 50)
-    place_drums(third, "K...B...k.B.", 52)
-    place_bells(third, "S.s.S.s.S.s.", 36)
+    harmony = key_chords(WISH_CHORDS, WISH_KEY)
+    first = verse(song, tune, harmony, 12, (FLUTE, 42), ("pads", 30), "K...B...B...", ("S...s...s...", 34),
+                  level=0.85, second=(HARP, 30))
+    verse(song, tune, harmony, 12, (LEAD, 44), ("harp", 32), "K...k...B...", ("S.h.s.h.s.h.", 34),
+          second=(FLUTE, 26), bass="walk", sparkle=1)
+    verse(song, tune, harmony, 12, (GLOCK, 50), ("pads", 30), "K...B...k.B.", ("S.s.S.s.S.s.", 36),
+          second=(FLUTE, 34, -1), sparkle=None)
     return first
 
 
