@@ -498,24 +498,18 @@ def place_bass(p, chord_bars, style, volume):
                 p.song.note(BASS_CH, row + k, BASS, pitch, volume if k % (2 * p.beat) == 0 else volume - 6)
 
 
-def place_drums(p, pattern, volume):
-    """`pattern`: one character per row of a bar: K kick, k soft kick, B brush, . nothing."""
-    levels = {"K": (KICK, volume), "k": (KICK, volume - 10), "B": (BRUSH, volume - 16)}
-    for b in range(p.bars):
-        for r, mark in enumerate(pattern):
-            if mark in levels:
-                sample, level = levels[mark]
-                p.song.note(DRUM_CH, p.bar_row(b) + r, sample, None, level)
+# Marks in a bar's pattern of unpitched hits: the sample and its volume against the part's.
+DRUM_MARKS = {"K": (KICK, 0), "k": (KICK, -10), "B": (BRUSH, -16)}  # kick, soft kick, brush
+BELL_MARKS = {"S": (SLEIGH, 0), "s": (SLEIGH, -10), "h": (SHAKER, -8)}  # sleigh bells, softer, shaker
 
 
-def place_bells(p, pattern, volume):
-    """`pattern`: S sleigh bells, s softer ones, h shaker, . nothing."""
-    levels = {"S": (SLEIGH, volume), "s": (SLEIGH, volume - 10), "h": (SHAKER, volume - 8)}
+def place_beats(p, channel, pattern, marks, volume):
+    """`pattern`: one character per row of a bar, a mark or "." for nothing; every bar alike."""
     for b in range(p.bars):
         for r, mark in enumerate(pattern):
-            if mark in levels:
-                sample, level = levels[mark]
-                p.song.note(BELLS_CH, p.bar_row(b) + r, sample, None, level)
+            if mark in marks:
+                sample, louder = marks[mark]
+                p.song.note(channel, p.bar_row(b) + r, sample, None, volume + louder)
 
 
 def place_sparkle(p, chord_bars, volume, every_bars=2):
@@ -548,8 +542,8 @@ def verse(song, tune, harmony, rows_per_bar, lead, accompany, drums, bells, leve
     else:
         place_arpeggios(p, harmony, volume)
     place_bass(p, harmony, bass, 50)
-    place_drums(p, drums, 52)
-    place_bells(p, bells[0], bells[1])
+    place_beats(p, DRUM_CH, drums, DRUM_MARKS, 52)
+    place_beats(p, BELLS_CH, bells[0], BELL_MARKS, bells[1])
     if sparkle:
         place_sparkle(p, harmony, 30, every_bars=sparkle)
     return p
