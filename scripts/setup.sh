@@ -11,8 +11,10 @@ packages=(
   xdg-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 librsvg2-bin vorbis-tools sox
-  xvfb xdotool x11-apps imagemagick desktop-file-utils
+  xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils
   dpkg-dev file lintian appstream man-db groff-base
+  libdecor-0-plugin-1-cairo
+  openbox weston xwayland
 )
 
 missing=()

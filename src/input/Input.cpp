@@ -24,14 +24,18 @@ void PollStartScreen(InputState& state, const PollContext& context) {
   }
 }
 
-void PollPlay(InputState& state, const PollContext& context) {
+// The rabbit follows the pointer, whatever became of the keyboard.
+void Steer(InputState& state, const PollContext& context) {
   state.moveLeft = 0;
   state.moveRight = 0;
   auto centre = static_cast<uint16_t>(context.rabbitLane * 64 + context.rabbitHopOffset + 32);
   int32_t d = context.mouseX - centre;
   if (d > kDeadZone) state.moveRight = 1;
   if (d < -kDeadZone) state.moveLeft = 1;
+}
 
+void PollPlay(InputState& state, const PollContext& context) {
+  Steer(state, context);
   state.pausePressed = Down(state, platform::scancode::P);
   state.startPressed = EnterAlone(state);
   state.showCredits = Down(state, platform::scancode::C) && Down(state, platform::scancode::R);
@@ -64,10 +68,10 @@ platform::Status OpenInput(platform::WindowId window, std::unique_ptr<platform::
 }
 
 void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context) {
-  if (!keyboard) return;
-  std::memset(state.keys, 0, sizeof state.keys);
-  if (keyboard->GetDeviceState(sizeof state.keys, state.keys) < 0) {
-    keyboard->Acquire();
+  if (keyboard) std::memset(state.keys, 0, sizeof state.keys);
+  if (!keyboard || keyboard->GetDeviceState(sizeof state.keys, state.keys) < 0) {
+    if (keyboard) keyboard->Acquire();
+    if (!context.onStartScreen) Steer(state, context);
     return;
   }
   if (context.onStartScreen)

@@ -41,8 +41,9 @@ inline constexpr uint8_t kKeyDown = 0x80;
 inline constexpr int32_t kDeadZone = 32;
 inline constexpr float kStickDeadZone = 0.35f;  // of the left stick's full travel
 
-// Reads the keyboard (a missing device reads nothing and leaves the flags as they are) and
-// sets the flags of `state`. A failed read keeps the last flags and acquires the device again.
+// Reads the keyboard and sets the flags of `state`. A failed read (or a missing device) keeps
+// the last flags of the keys and acquires the device again; in play the rabbit still follows
+// the pointer.
 void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context);
 
 // The devices beside the mouse, after the mouse's part of a poll: the steering keys, Space,

@@ -169,7 +169,7 @@ TEST_F(InputTest, APressAlreadyReleasedSinceTheLastPollClicksOnce) {
   EXPECT_EQ(optionsOpened, 1) << "without a press or a held button there is no click";
 }
 
-TEST_F(InputTest, AFailedReadKeepsTheFlagsAndAcquiresAgain) {
+TEST_F(InputTest, AFailedReadKeepsTheKeyFlagsStillSteersAndAcquiresAgain) {
   Open();
   InPlay();
   context.rabbitLane = 4;
@@ -186,7 +186,7 @@ TEST_F(InputTest, AFailedReadKeepsTheFlagsAndAcquiresAgain) {
   HoverOver(pause);
   mouseButtonDown = 1;
   Poll();
-  EXPECT_EQ(FlagsOf(state), before);
+  EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 1, 0, 1})) << "the rabbit turns to the pointer; the keys' flags stay";
   EXPECT_EQ(pause.clicked, 0) << "a failed read stops the poll before the clicks";
   uint8_t zero[256] = {};
   EXPECT_EQ(std::memcmp(state.keys, zero, sizeof zero), 0) << "the snapshot is cleared";
@@ -194,14 +194,14 @@ TEST_F(InputTest, AFailedReadKeepsTheFlagsAndAcquiresAgain) {
 
   backend.GainFocus();
   Poll();
-  EXPECT_EQ(FlagsOf(state), before);
+  EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 1, 0, 1}));
   EXPECT_TRUE(keyboard->Acquired());
   mouseButtonDown = 0;
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 0, 0, 0})) << "the focus loss let go of every key";
 }
 
-TEST_F(InputTest, WithoutAKeyboardAPollReadsNothing) {
+TEST_F(InputTest, WithoutAKeyboardAPollReadsNothingButStillSteers) {
   system.reset();
   keyboard.reset();
   ASSERT_LT(input::OpenInput(0, system, keyboard), 0);
@@ -212,7 +212,7 @@ TEST_F(InputTest, WithoutAKeyboardAPollReadsNothing) {
   HoverOver(options);
   mouseButtonDown = 1;
   Poll();
-  EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 0, 0, 1}));
+  EXPECT_EQ(FlagsOf(state), (Flags{0, 1, 0, 0, 1}));
   EXPECT_EQ(state.keys[sc::P], 0x80);
   EXPECT_EQ(options.clicked, 0);
   EXPECT_EQ(optionsOpened, 0);

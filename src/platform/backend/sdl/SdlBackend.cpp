@@ -1,4 +1,4 @@
-// Windows, presenting and frame pacing.
+// Presenting and frame pacing.
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
@@ -23,6 +23,7 @@ constexpr double kSleepSlack = 0.002;
 
 SdlBackend::SdlBackend() {
   counterStart_ = SDL_GetPerformanceCounter();
+  PrepareHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "velmora: cannot open the display: %s\n", SDL_GetError());
     return;
@@ -33,7 +34,7 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() {
   CloseAudio();
-  while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+  DestroyAllWindows();
   pads_.reset();
   SDL_Quit();
 }
@@ -41,6 +42,11 @@ SdlBackend::~SdlBackend() {
 SdlBackend::Window* SdlBackend::Find(WindowId window) {
   auto found = windows_.find(window);
   return found == windows_.end() ? nullptr : found->second.get();
+}
+
+SdlBackend::Window* SdlBackend::FindShown(WindowId window) {
+  Window* entry = Find(window);
+  return entry && !entry->spare ? entry : nullptr;
 }
 
 bool SdlBackend::UseHardwareRendering(SDL_Window* window) {
@@ -52,74 +58,6 @@ bool SdlBackend::UseHardwareRendering(SDL_Window* window) {
     if (hardwareRendering_ == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   return hardwareRendering_ == 1;
-}
-
-WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) {
-  if (!videoReady_ || width == 0 || height == 0) return 0;
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  Window* ownerWindow = owner != 0 ? Find(owner) : nullptr;
-  if (ownerWindow) {
-    int ox = 0, oy = 0, ow = 0, oh = 0;
-    SDL_GetWindowPosition(ownerWindow->window, &ox, &oy);
-    SDL_GetWindowSize(ownerWindow->window, &ow, &oh);
-    x = ox + (ow - w) / 2;
-    y = oy + (oh - h) / 2;
-  }
-  const Uint32 flags = SDL_WINDOW_SHOWN | (ownerWindow ? SDL_WINDOW_SKIP_TASKBAR : 0);
-  SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-  if (!sdlWindow) {
-    std::fprintf(stderr, "velmora: cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
-    return 0;
-  }
-  auto entry = std::make_unique<Window>();
-  entry->window = sdlWindow;
-  if (UseHardwareRendering(sdlWindow)) {
-    entry->renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
-    SDL_RendererInfo info;
-    if (entry->renderer && SDL_GetRendererInfo(entry->renderer, &info) == 0)
-      entry->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  }
-  if (!entry->renderer && !SDL_GetWindowSurface(sdlWindow)) {
-    std::fprintf(stderr, "velmora: cannot draw into the window \"%s\": %s\n", title.c_str(), SDL_GetError());
-    SDL_DestroyWindow(sdlWindow);
-    return 0;
-  }
-  if (ownerWindow) SDL_SetWindowModalFor(sdlWindow, ownerWindow->window);
-  SDL_RaiseWindow(sdlWindow);
-
-  const WindowId id = SDL_GetWindowID(sdlWindow);
-  Redraw(*entry);
-  windows_[id] = std::move(entry);
-  if (owner == 0 && mainWindow_ == 0) mainWindow_ = id;
-  return id;
-}
-
-void SdlBackend::DestroyWindow(WindowId window) {
-  Window* entry = Find(window);
-  if (!entry) return;
-  const bool hadFocus = SDL_GetKeyboardFocus() == entry->window;
-  if (entry->texture) SDL_DestroyTexture(entry->texture);
-  if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
-  SDL_DestroyWindow(entry->window);
-  windows_.erase(window);
-  if (window == mainWindow_) mainWindow_ = 0;
-  // As when a dialog ends on the desktop: the focus goes back to the main window.
-  if (hadFocus && mainWindow_ != 0) SDL_RaiseWindow(Find(mainWindow_)->window);
-}
-
-bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
-  Window* entry = Find(window);
-  if (!entry) return false;
-  if (SDL_SetWindowFullscreen(entry->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    std::fprintf(stderr, "velmora: cannot switch the display: %s\n", SDL_GetError());
-    return false;
-  }
-  // The cursor stays visible and is kept inside the full-screen window.
-  SDL_SetWindowMouseGrab(entry->window, fullscreen ? SDL_TRUE : SDL_FALSE);
-  entry->barsStale = true;
-  Redraw(*entry);
-  return true;
 }
 
 void SdlBackend::Present(WindowId window, const Surface& frame) {

@@ -57,6 +57,13 @@ class SdlBackend : public Backend {
   // keeps the scaled frame and its bars between presents.
   struct Window {
     SDL_Window* window = nullptr;
+    WindowId id = 0;
+    WindowId owner = 0;  // a dialog's owner; 0 for the game's window
+    bool spare = false;  // a hidden dialog window kept for the next dialog
+    bool fullscreen = false;
+    struct {
+      int x = 0, y = 0, w = 0, h = 0;
+    } windowed;  // where the window was before full screen
     SDL_Renderer* renderer = nullptr;  // null: the framebuffer path
     SDL_Texture* texture = nullptr;
     bool shown = false;  // a frame has been presented
@@ -72,7 +79,18 @@ class SdlBackend : public Backend {
   };
 
   Window* Find(WindowId window);
+  // A window that takes input: one of ours and not a spare.
+  Window* FindShown(WindowId window);
+  static void PrepareHints();
   bool UseHardwareRendering(SDL_Window* window);
+  Window* NewWindow(const std::string& title, int width, int height, uint32_t flags);
+  WindowId OpenDialogWindow(const std::string& title, int width, int height, Window& owner);
+  void CloseDialogWindow(Window& dialog);
+  void GiveFocus(Window& entry);
+  Window* OpenDialogOf(WindowId owner);
+  void CoverDisplay(Window& entry);
+  void DestroyAllWindows();
+  void ExpectFocusLoss(WindowId window);
   void Redraw(Window& window);
   void RedrawWithRenderer(Window& window);
   void RedrawFramebuffer(Window& window);
@@ -92,6 +110,7 @@ class SdlBackend : public Backend {
   int hardwareRendering_ = -1;  // decided with the first window: 1 yes, 0 no
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   WindowId mainWindow_ = 0;
+  int hasWindowManager_ = -1;  // decided with the first window: 1 yes, 0 no
 
   // Focus concerns the application: moving between our own windows is no loss. A loss is
   // reported once no window of ours has had the focus for a short while.

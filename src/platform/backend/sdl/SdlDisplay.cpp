@@ -1,34 +1,120 @@
 // Kept apart from the rest of the backend: the X headers define names (Status, None) that
-// clash with ours.
+// clash with ours. The X library is the one SDL has already loaded, reached by name, so that
+// the program needs no X at all on Wayland.
 #include "platform/backend/sdl/SdlDisplay.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace platform::sdl {
+namespace {
 
-// Whether the X server renders OpenGL in hardware. Without it (a virtual display, a remote
-// session) GL falls back to a software rasterizer that costs far more processor time and
-// memory than copying our frame into the window, and offers no real vsync either. Asking GL
-// itself would load that rasterizer for good, so the server's extensions are asked instead,
-// through the X library SDL has already loaded.
+// The handful of Xlib calls used here.
+class XLibrary {
+ public:
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  using InternAtom = Atom (*)(Display*, const char*, int);
+  using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                                    unsigned long*, unsigned char**);
+  using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+  using Free = int (*)(void*);
+
+  XLibrary() : handle_(SDL_LoadObject("libX11.so.6")) {
+    if (!handle_) return;
+    queryExtension = reinterpret_cast<QueryExtension>(SDL_LoadFunction(handle_, "XQueryExtension"));
+    internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(handle_, "XInternAtom"));
+    getWindowProperty = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(handle_, "XGetWindowProperty"));
+    changeProperty = reinterpret_cast<ChangeProperty>(SDL_LoadFunction(handle_, "XChangeProperty"));
+    free = reinterpret_cast<Free>(SDL_LoadFunction(handle_, "XFree"));
+  }
+  ~XLibrary() {
+    if (handle_) SDL_UnloadObject(handle_);
+  }
+  XLibrary(const XLibrary&) = delete;
+  XLibrary& operator=(const XLibrary&) = delete;
+
+  bool Complete() const { return queryExtension && internAtom && getWindowProperty && changeProperty && free; }
+
+  QueryExtension queryExtension = nullptr;
+  InternAtom internAtom = nullptr;
+  GetWindowProperty getWindowProperty = nullptr;
+  ChangeProperty changeProperty = nullptr;
+  Free free = nullptr;
+
+ private:
+  void* handle_;
+};
+
+constexpr Atom kAtomType = 4;     // XA_ATOM
+constexpr Atom kWindowType = 33;  // XA_WINDOW
+constexpr int kReplace = 0;
+
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
+// Without it (a virtual display, a remote session) GL falls back to a software rasterizer that
+// costs far more processor time and memory than copying our frame into the window, and offers
+// no real vsync either. Asking GL itself would load that rasterizer for good, so the server's
+// extensions are asked instead.
 bool XServerRendersInHardware(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;  // not X: SDL knows best
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (!xlib) return true;
-  using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
-  auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-  bool hardware = true;
-  if (query) {
-    int opcode = 0, event = 0, error = 0;
-    void* display = info.info.x11.display;
-    hardware = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error) ||
-               query(display, "NV-GLX", &opcode, &event, &error);
-  }
-  SDL_UnloadObject(xlib);
-  return hardware;
+  if (!X11Info(window, info)) return true;  // not X: SDL knows best
+  XLibrary x;
+  if (!x.Complete()) return true;
+  int opcode = 0, event = 0, error = 0;
+  Display* display = info.info.x11.display;
+  return x.queryExtension(display, "DRI3", &opcode, &event, &error) ||
+         x.queryExtension(display, "DRI2", &opcode, &event, &error) ||
+         x.queryExtension(display, "NV-GLX", &opcode, &event, &error);
+}
+
+// A window manager that follows the desktop conventions names its check window on the root.
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return true;
+  XLibrary x;
+  if (!x.Complete()) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = x.internAtom(display, "_NET_SUPPORTING_WM_CHECK", 1);
+  if (check == 0) return false;  // nobody ever named the atom
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const int status = x.getWindowProperty(display, DefaultRootWindow(display), check, 0, 1, 0, kWindowType, &type,
+                                         &format, &count, &after, &value);
+  if (value) x.free(value);
+  return status == 0 && count == 1;
+}
+
+void MarkAsDialog(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return;
+  XLibrary x;
+  if (!x.Complete()) return;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  const Atom dialogType = x.internAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", 0);
+  x.changeProperty(display, xwindow, x.internAtom(display, "_NET_WM_WINDOW_TYPE", 0), kAtomType, 32, kReplace,
+                   reinterpret_cast<const unsigned char*>(&dialogType), 1);
+  // The state of a window not yet shown is its own to set; a window manager reads it on mapping.
+  const Atom states[] = {x.internAtom(display, "_NET_WM_STATE_MODAL", 0),
+                         x.internAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", 0),
+                         x.internAtom(display, "_NET_WM_STATE_SKIP_PAGER", 0)};
+  x.changeProperty(display, xwindow, x.internAtom(display, "_NET_WM_STATE", 0), kAtomType, 32, kReplace,
+                   reinterpret_cast<const unsigned char*>(states), 3);
+  // Motif hints: move and close only, a title and a menu but no minimise or maximise button.
+  struct {
+    unsigned long flags, functions, decorations;
+    long inputMode;
+    unsigned long status;
+  } hints{1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
+  const Atom motif = x.internAtom(display, "_MOTIF_WM_HINTS", 0);
+  x.changeProperty(display, xwindow, motif, motif, 32, kReplace, reinterpret_cast<const unsigned char*>(&hints), 5);
 }
 
 }  // namespace platform::sdl

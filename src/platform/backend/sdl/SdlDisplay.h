@@ -1,4 +1,5 @@
-// What the display offers, as far as the backend must know.
+// What the display offers, as far as the backend must know, and the few window properties SDL
+// has no call for.
 #pragma once
 
 struct SDL_Window;
@@ -7,5 +8,13 @@ namespace platform::sdl {
 
 // Whether the X server renders OpenGL in hardware (true as well on displays that are not X).
 bool XServerRendersInHardware(SDL_Window* window);
+
+// Whether a window manager runs on the window's X display (true on displays that are not X,
+// where the compositor is the window manager).
+bool HasWindowManager(SDL_Window* window);
+
+// Makes a window that is not yet shown an X dialog: the dialog window type, the modal state
+// and no minimise or maximise buttons. Nothing on displays that are not X.
+void MarkAsDialog(SDL_Window* window);
 
 }  // namespace platform::sdl

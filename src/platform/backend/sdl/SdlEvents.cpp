@@ -56,7 +56,7 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const uint8_t code = sdl::SetOneScanCode(sdlEvent.key.keysym.scancode);
-      if (code == 0 || !Find(sdlEvent.key.windowID)) return false;
+      if (code == 0 || !FindShown(sdlEvent.key.windowID)) return false;
       event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, sdlEvent.key.windowID);
       event.scanCode = code;
       event.repeat = sdlEvent.key.repeat != 0;
@@ -65,14 +65,14 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
     case SDL_MOUSEMOTION: {
       int32_t x = 0, y = 0;
       // Outside the frame (the bars of full screen) the last position inside stays in effect.
-      if (!Find(sdlEvent.motion.windowID) || !MapPointer(sdlEvent.motion.windowID, sdlEvent.motion.x, sdlEvent.motion.y, x, y))
+      if (!FindShown(sdlEvent.motion.windowID) || !MapPointer(sdlEvent.motion.windowID, sdlEvent.motion.x, sdlEvent.motion.y, x, y))
         return false;
       event = Make(EventKind::MouseMove, sdlEvent.motion.windowID, x, y);
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (sdlEvent.button.button != SDL_BUTTON_LEFT || !Find(sdlEvent.button.windowID)) return false;
+      if (sdlEvent.button.button != SDL_BUTTON_LEFT || !FindShown(sdlEvent.button.windowID)) return false;
       int32_t x = 0, y = 0;
       MapPointer(sdlEvent.button.windowID, sdlEvent.button.x, sdlEvent.button.y, x, y);
       const bool down = sdlEvent.type == SDL_MOUSEBUTTONDOWN;
@@ -106,6 +106,8 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
   const WindowId id = sdlEvent.window.windowID;
   Window* entry = Find(id);
   if (!entry) return false;
+  // A spare dialog window still tells that it has lost the focus; nothing else of it counts.
+  if (entry->spare && sdlEvent.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
   switch (sdlEvent.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       entry->barsStale = true;
@@ -126,28 +128,33 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
       return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focusLossPending_ = false;
+      // While a dialog is open its owner passes the focus on, as a disabled window does.
+      if (Window* dialog = OpenDialogOf(id)) GiveFocus(*dialog);
       if (appFocused_) return false;
       appFocused_ = true;
       event = Make(EventKind::FocusGained, id);
       return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (!appFocused_) return false;
-      focusLossPending_ = true;
-      focusLossWindow_ = id;
-      focusLossAt_ = SDL_GetTicks();
+      if (appFocused_) ExpectFocusLoss(entry->spare ? mainWindow_ : id);
       return false;
     default:
       return false;
   }
 }
 
+void SdlBackend::ExpectFocusLoss(WindowId window) {
+  focusLossPending_ = true;
+  focusLossWindow_ = window;
+  focusLossAt_ = SDL_GetTicks();
+}
+
 bool SdlBackend::TakeFocusLoss(Event& event) {
   if (!focusLossPending_ || SDL_GetTicks() - focusLossAt_ < kFocusHandOverMs) return false;
   focusLossPending_ = false;
   SDL_Window* focused = SDL_GetKeyboardFocus();
-  if (focused && Find(SDL_GetWindowID(focused))) return false;
+  if (focused && FindShown(SDL_GetWindowID(focused))) return false;
   appFocused_ = false;
-  const WindowId window = Find(focusLossWindow_) ? focusLossWindow_ : mainWindow_;
+  const WindowId window = FindShown(focusLossWindow_) ? focusLossWindow_ : mainWindow_;
   if (window == 0) return false;
   event = Make(EventKind::FocusLost, window);
   return true;
@@ -172,7 +179,7 @@ bool SdlBackend::ReadPads(WindowId window, PadState& pads) {
 }
 
 bool SdlBackend::ReadKeyboard(WindowId window, uint8_t keys[256]) {
-  Window* entry = Find(window);
+  Window* entry = FindShown(window);
   if (!entry || SDL_GetKeyboardFocus() != entry->window) return false;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);

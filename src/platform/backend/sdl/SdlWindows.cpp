@@ -1,0 +1,194 @@
+// Windows: the game's window, its dialogs, full screen, and where the keyboard focus goes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlDisplay.h"
+
+namespace platform {
+namespace {
+
+// The desktop entry is named after it: window class on X, application id on Wayland.
+constexpr const char* kWindowClass = "velmora";
+
+// The part of the display the window may be placed in.
+SDL_Rect UsableBounds(SDL_Window* window) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+    SDL_GetDisplayBounds(display, &bounds);
+  return bounds;
+}
+
+}  // namespace
+
+void SdlBackend::PrepareHints() {
+  // Someone who named the class in the environment knows what they want.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  // A click into a window that has just been given the focus (the game after its dialog) is a
+  // click, not only a change of focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) {
+  if (!videoReady_ || width == 0 || height == 0) return 0;
+  Window* ownerWindow = owner != 0 ? Find(owner) : nullptr;
+  if (ownerWindow) return OpenDialogWindow(title, static_cast<int>(width), static_cast<int>(height), *ownerWindow);
+  Window* entry = NewWindow(title, static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_SHOWN);
+  if (!entry) return 0;
+  SDL_RaiseWindow(entry->window);
+  if (mainWindow_ == 0) mainWindow_ = entry->id;
+  return entry->id;
+}
+
+SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, int height, uint32_t flags) {
+  SDL_Window* sdlWindow =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!sdlWindow) {
+    std::fprintf(stderr, "velmora: cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+    return nullptr;
+  }
+  auto entry = std::make_unique<Window>();
+  entry->window = sdlWindow;
+  entry->id = SDL_GetWindowID(sdlWindow);
+  if (UseHardwareRendering(sdlWindow)) {
+    entry->renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info;
+    if (entry->renderer && SDL_GetRendererInfo(entry->renderer, &info) == 0)
+      entry->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  if (!entry->renderer && !SDL_GetWindowSurface(sdlWindow)) {
+    std::fprintf(stderr, "velmora: cannot draw into the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+    SDL_DestroyWindow(sdlWindow);
+    return nullptr;
+  }
+  if (hasWindowManager_ < 0) hasWindowManager_ = sdl::HasWindowManager(sdlWindow) ? 1 : 0;
+  Redraw(*entry);
+  Window* created = entry.get();
+  windows_[created->id] = std::move(entry);
+  return created;
+}
+
+// One dialog window serves the whole run: it is hidden when a dialog ends and shown again for
+// the next, since SDL on Wayland (with libdecor) crashes after a second window is destroyed.
+WindowId SdlBackend::OpenDialogWindow(const std::string& title, int width, int height, Window& owner) {
+  Window* dialog = nullptr;
+  for (auto& [id, entry] : windows_) {
+    if (entry->spare) dialog = entry.get();
+  }
+  if (!dialog) dialog = NewWindow(title, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
+  if (!dialog) return 0;
+  dialog->spare = false;
+  dialog->owner = owner.id;
+  // It shows white again until the dialog's first frame.
+  dialog->shown = false;
+  dialog->frameVersion = 0;
+  dialog->barsStale = true;
+  SDL_SetWindowTitle(dialog->window, title.c_str());
+  SDL_SetWindowSize(dialog->window, width, height);
+  // Centred on the owner where it is now, and kept on its display.
+  int ox = 0, oy = 0, ow = 0, oh = 0;
+  SDL_GetWindowPosition(owner.window, &ox, &oy);
+  SDL_GetWindowSize(owner.window, &ow, &oh);
+  const SDL_Rect bounds = UsableBounds(owner.window);
+  const int x = std::clamp(ox + (ow - width) / 2, bounds.x, std::max(bounds.x, bounds.x + bounds.w - width));
+  const int y = std::clamp(oy + (oh - height) / 2, bounds.y, std::max(bounds.y, bounds.y + bounds.h - height));
+  SDL_SetWindowPosition(dialog->window, x, y);
+  sdl::MarkAsDialog(dialog->window);
+  SDL_SetWindowModalFor(dialog->window, owner.window);
+  SDL_ShowWindow(dialog->window);
+  Redraw(*dialog);
+  GiveFocus(*dialog);
+  return dialog->id;
+}
+
+void SdlBackend::DestroyWindow(WindowId window) {
+  Window* entry = Find(window);
+  if (!entry || entry->spare) return;
+  if (entry->owner != 0) {
+    CloseDialogWindow(*entry);
+    return;
+  }
+  if (entry->texture) SDL_DestroyTexture(entry->texture);
+  if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
+  SDL_DestroyWindow(entry->window);
+  windows_.erase(window);
+  if (window == mainWindow_) mainWindow_ = 0;
+}
+
+void SdlBackend::CloseDialogWindow(Window& dialog) {
+  SDL_HideWindow(dialog.window);
+  dialog.spare = true;
+  Window* owner = Find(dialog.owner);
+  dialog.owner = 0;
+  // The desktop may not hand the focus back by itself (no window manager, Xwayland): ask for
+  // it, and if none of our windows has it a moment later, the application has lost it.
+  if (owner && !owner->spare) GiveFocus(*owner);
+  if (appFocused_) ExpectFocusLoss(owner ? owner->id : mainWindow_);
+}
+
+SdlBackend::Window* SdlBackend::OpenDialogOf(WindowId owner) {
+  for (auto& [id, entry] : windows_) {
+    if (!entry->spare && entry->owner == owner && owner != 0) return entry.get();
+  }
+  return nullptr;
+}
+
+void SdlBackend::GiveFocus(Window& entry) {
+  SDL_RaiseWindow(entry.window);
+  // Without a window manager nobody answers the request to raise: set the X focus directly.
+  if (hasWindowManager_ == 0) SDL_SetWindowInputFocus(entry.window);
+}
+
+void SdlBackend::DestroyAllWindows() {
+  for (auto& [id, entry] : windows_) {
+    if (entry->texture) SDL_DestroyTexture(entry->texture);
+    if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
+    SDL_DestroyWindow(entry->window);
+  }
+  windows_.clear();
+  mainWindow_ = 0;
+}
+
+bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
+  Window* entry = Find(window);
+  if (!entry) return false;
+  if (fullscreen == entry->fullscreen) return true;
+  if (fullscreen) {
+    SDL_GetWindowPosition(entry->window, &entry->windowed.x, &entry->windowed.y);
+    SDL_GetWindowSize(entry->window, &entry->windowed.w, &entry->windowed.h);
+  }
+  if (hasWindowManager_ == 0) {
+    if (fullscreen) CoverDisplay(*entry);
+  } else if (SDL_SetWindowFullscreen(entry->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "velmora: cannot switch the display: %s\n", SDL_GetError());
+    return false;
+  }
+  entry->fullscreen = fullscreen;
+  // Back exactly where it was, where the desktop lets a program place its windows.
+  if (!fullscreen) {
+    SDL_SetWindowSize(entry->window, entry->windowed.w, entry->windowed.h);
+    SDL_SetWindowPosition(entry->window, entry->windowed.x, entry->windowed.y);
+  }
+  // The cursor stays visible and is kept inside the full-screen window.
+  SDL_SetWindowMouseGrab(entry->window, fullscreen ? SDL_TRUE : SDL_FALSE);
+  entry->barsStale = true;
+  Redraw(*entry);
+  return true;
+}
+
+// Full screen as a window manager makes it: the window over the whole display, on top, with
+// the focus.
+void SdlBackend::CoverDisplay(Window& entry) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(entry.window)), &bounds);
+  SDL_SetWindowPosition(entry.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(entry.window, bounds.w, bounds.h);
+  GiveFocus(entry);
+}
+
+}  // namespace platform

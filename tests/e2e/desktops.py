@@ -1,0 +1,299 @@
+"""Real desktops for the end-to-end tests: Xvfb for the display, with openbox, with no window
+manager, or with a nested weston that runs the game natively on Wayland or through Xwayland.
+xdotool is the player's hands and ImageMagick's import the eyes. Every server picks its own
+display number or socket, so tests run beside each other and beside other users of Xvfb."""
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+import e2e
+
+TIMEOUT = 30
+
+
+def wait_until(condition, what, timeout=TIMEOUT, every=0.1):
+    """Calls condition() until it returns something true; fails with `what` after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(every)
+
+
+def stop(process):
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=TIMEOUT)
+
+
+class Unavailable(Exception):
+    """The desktop cannot start on this machine; the test is skipped with the reason."""
+
+
+class Screen:
+    """A raw RGB picture of a whole screen."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def row(self, y, x=0, width=None):
+        width = self.width - x if width is None else width
+        i = 3 * (y * self.width + x)
+        return self.data[i:i + 3 * width]
+
+    def find(self, needle, verify):
+        """Where the bytes `needle` start a row segment such that verify(x, y) holds."""
+        for y in range(self.height):
+            line = self.row(y)
+            at = line.find(needle)
+            while at >= 0:
+                if at % 3 == 0 and verify(at // 3, y):
+                    return at // 3, y
+                at = line.find(needle, at + 1)
+        return None
+
+
+class Desktop:
+    """Xvfb, optionally with a window manager or a compositor in it; `kind` is one of
+    "openbox", "bare" (no window manager), "xwayland" and "wayland"."""
+
+    def __init__(self, kind, folder, size=(1024, 768)):
+        self.kind, self.folder, self.size = kind, folder, size
+        self.processes = []
+        self.pointer = None  # where weston's pointer is, once known
+        self.log = open(folder.file("desktop-%s.log" % kind), "w")
+        needed = ["Xvfb", "xdotool", "import", "xprop"] + {"openbox": ["openbox"], "bare": [],
+                                                           "xwayland": ["weston", "Xwayland"],
+                                                           "wayland": ["weston"]}[kind]
+        missing = [tool for tool in needed if not shutil.which(tool)]
+        if missing:
+            raise Unavailable("needs " + ", ".join(missing))
+        self.display = self._start_xvfb()
+        self.x_env = dict(os.environ, DISPLAY=self.display)
+        for name in ("WAYLAND_DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER", "XDG_SESSION_TYPE"):
+            self.x_env.pop(name, None)
+        self.game_env = dict(self.x_env, SDL_AUDIODRIVER="dummy",
+                             XDG_CONFIG_HOME=folder.file("config"))
+        if kind == "openbox":
+            self._start_openbox()
+        elif kind in ("xwayland", "wayland"):
+            self._start_weston()
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+        self.log.close()
+
+    # Servers.
+
+    def _spawn(self, command, env, **options):
+        process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log,
+                                   stdin=subprocess.DEVNULL, **options)
+        self.processes.append(process)
+        return process
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        screen = "%dx%dx24" % self.size
+        process = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                              os.environ, pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        try:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    raise Unavailable("Xvfb did not start")
+                number += chunk
+        finally:
+            os.close(read_end)
+        return ":" + number.decode().strip()
+
+    def _start_openbox(self):
+        process = self._spawn(["openbox", "--sm-disable"], self.x_env)
+
+        def running():
+            if process.poll() is not None:
+                raise Unavailable("openbox ended at start")
+            return "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        wait_until(running, "openbox")
+
+    def _start_weston(self):
+        runtime = tempfile.mkdtemp(prefix="velmora-xdg-", dir=self.folder.path)
+        os.chmod(runtime, 0o700)
+        socket = "velmora-wl"
+        log = self.folder.file("weston.log")
+        width, height = self.size
+        env = dict(self.x_env, XDG_RUNTIME_DIR=runtime)
+        process = self._spawn(["weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+                               "--socket=" + socket, "--width=%d" % width, "--height=%d" % height,
+                               "--log=" + log, "--no-config"], env)
+
+        def listening():
+            if process.poll() is not None:
+                raise Unavailable("weston ended at start (see %s)" % log)
+            if not os.path.exists(os.path.join(runtime, socket)) or not os.path.exists(log):
+                return None
+            with open(log) as f:
+                for line in f:
+                    if "xserver listening on display" in line:
+                        return line.split()[-1]
+            return None
+        xwayland_display = wait_until(listening, "weston")
+        # The shell's panel is the sign that the desktop is up.
+        self.game_env = dict(self.game_env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket)
+        if self.kind == "wayland":
+            # The decoration plugin SDL loads and unloads through libdecor leaves allocations
+            # behind whose stacks no longer name a library; our own code is leak-checked on the
+            # other desktops.
+            self.game_env.update(SDL_VIDEODRIVER="wayland", LSAN_OPTIONS="detect_leaks=0")
+            self.game_env.pop("DISPLAY", None)
+        else:
+            self.game_env.update(DISPLAY=xwayland_display)
+            self.game_env.pop("WAYLAND_DISPLAY", None)
+
+    # Hands and eyes, on the Xvfb display (weston's own window in it passes them on).
+
+    def x(self, *command):
+        return subprocess.run(command, env=self.x_env, capture_output=True, text=True, timeout=TIMEOUT).stdout
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.x_env, check=True, timeout=TIMEOUT,
+                       capture_output=True)
+
+    def screen(self):
+        path = self.folder.file("screen.rgb")
+        subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:" + path], env=self.x_env, check=True,
+                       timeout=TIMEOUT, capture_output=True)
+        with open(path, "rb") as f:
+            data = f.read()
+        width, height = self.size
+        if len(data) != 3 * width * height:
+            raise AssertionError("a screenshot of %d bytes" % len(data))
+        return Screen(width, height, data)
+
+    def save_png(self, name):
+        """A picture of the screen in the game's folder, and in $VELMORA_E2E_SHOTS when set."""
+        path = self.folder.file(name)
+        subprocess.run(["import", "-window", "root", "png24:" + path], env=self.x_env, timeout=TIMEOUT,
+                       capture_output=True)
+        keep = os.environ.get("VELMORA_E2E_SHOTS")
+        if keep and os.path.exists(path):
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(path, os.path.join(keep, "%s-%s" % (self.kind, name)))
+
+    def move(self, x, y):
+        if self.kind not in ("xwayland", "wayland"):
+            self.xdotool("mousemove", str(x), str(y))
+            return
+        # Weston's X11 window takes the pointer's motion as relative steps, so a jump lands
+        # elsewhere: home both pointers in the corner once, then walk.
+        if self.pointer is None:
+            for _ in range(2 + max(self.size) // 100):
+                self.xdotool("mousemove_relative", "--", "-100", "-100")
+            self.pointer = (0, 0)
+        px, py = self.pointer
+        while (px, py) != (x, y):
+            dx, dy = max(-40, min(40, x - px)), max(-40, min(40, y - py))
+            self.xdotool("mousemove_relative", "--", str(dx), str(dy))
+            px, py = px + dx, py + dy
+        self.pointer = (x, y)
+
+    def click(self, x, y):
+        self.move(x, y)
+        time.sleep(0.1)
+        self.xdotool("click", "1")
+
+    def hold_click(self, x, y, held=0.3):
+        """A press held as a hand holds it; the game samples the button once a frame."""
+        self.move(x, y)
+        time.sleep(0.1)
+        self.xdotool("mousedown", "1")
+        time.sleep(held)
+        self.xdotool("mouseup", "1")
+
+    def key(self, name, held=0.2):
+        self.xdotool("keydown", name)
+        time.sleep(held)
+        self.xdotool("keyup", name)
+
+    def alt_enter(self):
+        """Alt held round Enter, as a hand does it: the game's snapshot sees both down."""
+        self.xdotool("keydown", "Alt_L")
+        time.sleep(0.1)
+        self.key("Return", held=0.1)
+        time.sleep(0.1)
+        self.xdotool("keyup", "Alt_L")
+
+    def start_game(self, cwd, out, err, *arguments):
+        return subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora"), *arguments], cwd=cwd, env=self.game_env,
+                                stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+
+
+def reference_frames():
+    """The start and the play screen as the scripted runner draws them: (width, height, rows)."""
+    reference = e2e.GameFolder()
+    try:
+        run = e2e.run_script(reference, "frames 30\nshot start.png\nkey Enter down\nframes 12\n"
+                                        "key Enter up\nframes 48\nshot play.png\nclose\n")
+        if run.returncode != 0:
+            raise AssertionError(run.stderr)
+        return e2e.read_png(reference.file("start.png")), e2e.read_png(reference.file("play.png"))
+    finally:
+        reference.remove()
+
+
+def frame_bytes(frame, x, y, width):
+    _, _, rows = frame
+    return bytes(c for p in rows[y][x:x + width] for c in p[:3])
+
+
+def locate(screen, frame, scale=1, samples=((10, 460), (600, 470), (320, 240), (100, 100))):
+    """Where on the screen the frame shows (1:1): the top-left of its first pixel, or None.
+    The row segment looked for is the frame's bottom bar, which does not move; the samples check
+    the rest loosely, since stars twinkle."""
+    needle = frame_bytes(frame, 8, 470, 96)
+    _, _, rows = frame
+
+    def verify(x, y):
+        left, top = x - 8, y - 470
+        if left < 0 or top < 0 or left + 640 > screen.width or top + 480 > screen.height:
+            return False
+        close = 0
+        for sx, sy in samples:
+            a, b = screen.pixel(left + sx, top + sy), rows[sy][sx][:3]
+            close += all(abs(p - q) <= 24 for p, q in zip(a, b))
+        return close >= len(samples) - 1
+    found = screen.find(needle, verify)
+    return None if found is None else (found[0] - 8, found[1] - 470)
+
+
+def share_like(screen, left, top, frame, scale=1, step=4):
+    """The share of frame pixels (every `step`-th) that the screen shows within a few steps,
+    with the frame shown at (left, top) magnified by a whole `scale`."""
+    _, _, rows = frame
+    same = total = 0
+    for y in range(0, 480, step):
+        for x in range(0, 640, step):
+            sx, sy = left + x * scale + scale // 2, top + y * scale + scale // 2
+            if not (0 <= sx < screen.width and 0 <= sy < screen.height):
+                continue
+            total += 1
+            same += all(abs(p - q) <= 8 for p, q in zip(screen.pixel(sx, sy), rows[y][x][:3]))
+    return same / total if total else 0.0

@@ -1,0 +1,160 @@
+"""The real game on the desktops players run: Xvfb with openbox, with no window manager, and a
+nested weston with the game on Xwayland and on native Wayland. Each start plays, opens Options
+and closes it, and must still answer the keyboard and the mouse afterwards; Esc then ends it with
+status 0 and a written record."""
+import subprocess
+import unittest
+
+import desktops
+import e2e
+
+FACE = (240, 240, 240)  # the dialog's background
+
+
+def _count(screen):
+    needle = bytes(FACE) * 8
+    return sum(screen.row(y).count(needle) for y in range(0, screen.height, 2))
+
+
+class DesktopCase:
+    """The checks, for each desktop below; `kind` names the desktop."""
+    kind = None
+    size = (1024, 768)
+
+    @classmethod
+    def setUpClass(cls):
+        cls.start, cls.play = desktops.reference_frames()
+
+    def setUp(self):
+        self.folder = e2e.GameFolder()
+        self.addCleanup(self.folder.remove)
+        try:
+            self.desktop = desktops.Desktop(self.kind, self.folder, self.size)
+        except desktops.Unavailable as reason:
+            self.skipTest("%s desktop: %s" % (self.kind, reason))
+        self.addCleanup(self.desktop.close)
+        self.game = None
+        self.out = open(self.folder.file("game.out"), "w")
+        self.err = open(self.folder.file("game.err"), "w+")
+        self.addCleanup(self.out.close)
+        self.addCleanup(self.err.close)
+        self.addCleanup(lambda: desktops.stop(self.game))
+
+    def stderr(self):
+        self.err.seek(0)
+        return self.err.read()
+
+    def launch(self, *arguments):
+        self.game = self.desktop.start_game(self.folder.path, self.out, self.err, *arguments)
+
+    def alive(self):
+        if self.game.poll() is not None:
+            raise AssertionError("the game ended (status %s): %s" % (self.game.returncode, self.stderr()))
+        return True
+
+    def wait(self, condition, what):
+        """desktops.wait_until, keeping a picture of the screen when the wait fails."""
+        try:
+            return desktops.wait_until(condition, what, every=0.25)
+        except AssertionError:
+            self.desktop.save_png("timeout.png")
+            raise
+
+    def wait_for_frame(self, frame, what):
+        """The screen position of the frame once the screen shows it."""
+        def shown():
+            self.alive()
+            return desktops.locate(self.desktop.screen(), frame)
+        return self.wait(shown, what)
+
+    def wait_for_screen(self, origin, frame, what, share=0.6):
+        def shown():
+            self.alive()
+            return desktops.share_like(self.desktop.screen(), *origin, frame) > share
+        self.wait(shown, what)
+
+    def wait_for_dialog(self, shown):
+        def matches():
+            self.alive()
+            return (_count(self.desktop.screen()) > 300) == shown
+        self.wait(matches, "the dialog to %s" % ("open" if shown else "close"))
+
+    def play_through_options(self):
+        origin = self.wait_for_frame(self.start, "the start screen")
+        left, top = origin
+        self.desktop.move(left + 320, top + 200)
+        self.desktop.key("Return")
+        self.wait_for_screen(origin, self.play, "the play screen")
+        x, y = e2e.button_centre(self.folder, "Game", "Options")
+        self.desktop.hold_click(left + x, top + y)
+        self.wait_for_dialog(True)
+        self.desktop.key("Escape")
+        self.wait_for_dialog(False)
+        if self.kind == "wayland":
+            # Weston gives the focus to no window when a dialog closes, and Wayland lets no
+            # program take it: the player clicks the game's title bar.
+            self.desktop.click(left + 320, top - 10)
+        # The game goes on: a click into the field, the pointer steering.
+        self.desktop.hold_click(left + 500, top + 300)
+        self.desktop.move(left + 100, top + 300)
+        self.wait_for_screen(origin, self.play, "the play screen after the dialog", share=0.5)
+        self.end_with_escape()
+
+    def end_with_escape(self):
+        """Esc until the game ends: under weston the focus comes back a moment after a dialog."""
+        def ended():
+            self.desktop.key("Escape")
+            try:
+                return self.game.wait(timeout=2) is not None
+            except subprocess.TimeoutExpired:
+                return False
+        self.wait(ended, "the game to end on Esc")
+        self.assertEqual(self.game.returncode, 0, self.stderr())
+        record = self.folder.record_bytes()
+        self.assertIsNotNone(record, "closing writes data/player.dat")
+        self.assertEqual(len(e2e.decode_record(record) or b""), 11)
+
+    def test_play_options_and_escape(self):
+        self.launch()
+        self.play_through_options()
+
+    def test_full_screen_and_back_restores_the_window(self):
+        if self.kind == "xwayland":
+            self.skipTest("weston's X window manager places a window back from full screen by itself, "
+                          "32 pixels up and left of where it was, and ignores a program's own move")
+        self.launch()
+        origin = self.wait_for_frame(self.start, "the start screen")
+        self.desktop.move(origin[0] + 320, origin[1] + 200)
+        width, height = self.size
+        # A whole factor of 1 on this screen: the frame sits in the middle, the bars around it.
+        centred = ((width - 640) // 2, (height - 480) // 2)
+        for turn in range(2):
+            self.desktop.alt_enter()
+            self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == centred,
+                      "full screen (turn %d)" % turn)
+            black = self.desktop.screen().pixel(centred[0] // 2, height // 2)
+            self.assertEqual(black, (0, 0, 0), "the bars cover the screen beside the frame")
+            self.desktop.alt_enter()
+            self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == origin,
+                      "the window back where it was (turn %d)" % turn)
+        self.end_with_escape()
+
+
+class OpenboxTest(DesktopCase, unittest.TestCase):
+    kind = "openbox"
+
+
+class NoWindowManagerTest(DesktopCase, unittest.TestCase):
+    kind = "bare"
+
+
+class XwaylandTest(DesktopCase, unittest.TestCase):
+    kind = "xwayland"
+
+
+class WaylandTest(DesktopCase, unittest.TestCase):
+    kind = "wayland"
+
+
+if __name__ == "__main__":
+    e2e.main()
