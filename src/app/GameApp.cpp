@@ -25,6 +25,7 @@ props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string&
 
 GameApp::GameApp() {
   windowTitle = "Velmora";
+  iconPath = "data/images/velmora.png";
   creationWidth = 640;
   creationHeight = 480;
   useDepthBuffer = true;

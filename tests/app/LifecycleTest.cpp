@@ -10,6 +10,7 @@
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "gfx/ReportOnce.h"
+#include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace apptest {
@@ -50,6 +51,32 @@ TEST_F(LifecycleTest, CallbacksRunInTheirOrderFromStartToClose) {
   EXPECT_EQ(game->directInput, nullptr);
   EXPECT_EQ(game->musicChannel, 0u);
   EXPECT_TRUE(backend.Windows().empty());
+}
+
+// Task bars and window switchers show the game's own picture.
+TEST_F(LifecycleTest, TheWindowShowsTheShippedIconOrSaysItIsMissing) {
+  const std::string shipped = std::string(VELMORA_SOURCE_DIR) + "/data/images/velmora.png";
+  platform::ImageInfo info;
+  platform::Surface probe(1, 1);
+  ASSERT_EQ(platform::LoadSurfaceFromFile(probe, shipped, &info), platform::kOk);
+  platform::Surface expected(info.width, info.height);
+  ASSERT_EQ(platform::LoadSurfaceFromFile(expected, shipped, &info), platform::kOk);
+
+  WriteDataFolder(dir.Path());
+  std::filesystem::copy_file(shipped, dir.Path() / "data/images/velmora.png");
+  ASSERT_EQ(Create(), platform::kOk);
+  const platform::Surface& icon = backend.Window(game->windowHandle)->icon;
+  EXPECT_EQ(icon.Width(), expected.Width());
+  EXPECT_EQ(icon.Height(), expected.Height());
+  EXPECT_TRUE(icon.Pixels() == expected.Pixels());
+  game.reset();
+
+  std::filesystem::remove(dir.Path() / "data/images/velmora.png");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Create(), platform::kOk);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(said, "data/images/velmora.png"), 1u) << said;
+  EXPECT_EQ(backend.Window(game->windowHandle)->icon.Width(), 0u);
 }
 
 TEST_F(LifecycleTest, AMissingPropertyFileIsNamedAndEndsTheStart) {

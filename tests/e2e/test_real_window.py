@@ -10,7 +10,7 @@ import unittest
 
 import e2e
 
-HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool"))
+HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("xprop"))
 TIMEOUT = 30
 
 
@@ -144,6 +144,11 @@ class RealWindowTest(unittest.TestCase):
         window = self.launch()
         geometry = self.x("xdotool", "getwindowgeometry", window)
         self.assertIn("Geometry: 640x480", geometry)
+        # The icon task bars and window switchers show: the shipped 256 by 256 picture.
+        icon = self.x("xprop", "-id", window, "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+        values = [int(v) for v in icon.split("=", 1)[1].split(",") if v.strip()]
+        self.assertEqual(values[:2], [256, 256], icon[:200])
+        self.assertGreater(sum(1 for v in values[2:] if v >> 24 == 0xFF), 10000, "an opaque picture")
 
         shot = self.wait_for(window, start, "start.png")
         self.assertGreater(matching_share(shot, start), 0.6, "the start screen shows after loading")

@@ -83,6 +83,8 @@ class Backend {
   // makes it a dialog centred over that window.
   virtual WindowId CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) = 0;
   virtual void DestroyWindow(WindowId window) = 0;
+  // The picture the desktop shows for the window (task bar, window switcher, title bar).
+  virtual void SetWindowIcon(WindowId window, const Surface& icon) = 0;
   // Desktop full screen: the frame is scaled to fit with letterboxing; pointer positions keep
   // coming in client pixels.
   virtual bool SetFullscreen(WindowId window, bool fullscreen) = 0;

@@ -1,5 +1,8 @@
 #include "platform/framework/AppFramework.h"
 
+#include <cstdio>
+
+#include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace platform {
@@ -48,6 +51,7 @@ Status AppFramework::CreateWindowAndDevice() {
     backend.ShowMessageBox(0, windowTitle, std::string("Could not create the application window.") + ExitNotice());
     return kFail;
   }
+  ApplyWindowIcon();
   SetMessageHandler(windowHandle, [this](WindowId window, Message message, uintptr_t wParam, intptr_t lParam) {
     return HandleMessage(window, message, wParam, lParam);
   });
@@ -73,6 +77,21 @@ Status AppFramework::CreateWindowAndDevice() {
   active = true;
   ready = pauseCount_ == 0;
   return kOk;
+}
+
+void AppFramework::ApplyWindowIcon() {
+  if (iconPath.empty()) return;
+  // The first decode tells the picture's size, the second fills a surface of that size.
+  ImageInfo info;
+  Surface probe(1, 1);
+  if (LoadSurfaceFromFile(probe, iconPath, &info) == kOk) {
+    Surface icon(info.width, info.height);
+    if (LoadSurfaceFromFile(icon, iconPath, &info) == kOk && info.width == icon.Width() && info.height == icon.Height()) {
+      CurrentBackend().SetWindowIcon(windowHandle, icon);
+      return;
+    }
+  }
+  std::fprintf(stderr, "velmora: cannot load the window icon %s: the window shows the desktop's own\n", iconPath.c_str());
 }
 
 Status AppFramework::FailStart(Status code, const char* text) {

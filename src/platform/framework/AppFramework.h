@@ -72,6 +72,8 @@ class AppFramework {
   float elapsedTime = 0.0f;
   int32_t mouseX = 0, mouseY = 0;
   std::string windowTitle = "Application";
+  // A picture file for the window's icon, set before CreateWindowAndDevice; empty for none.
+  std::string iconPath;
   uint32_t creationWidth = 640, creationHeight = 480;
   bool useDepthBuffer = false;
 
@@ -84,6 +86,7 @@ class AppFramework {
   void Close();
 
  private:
+  void ApplyWindowIcon();
   void DispatchEvent(const Event& event);
   bool TranslateAccelerator(const Event& event);
   void Frame();

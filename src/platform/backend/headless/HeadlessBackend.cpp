@@ -47,6 +47,11 @@ void HeadlessBackend::DestroyWindow(WindowId window) {
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
 }
 
+void HeadlessBackend::SetWindowIcon(WindowId window, const Surface& icon) {
+  auto found = windows_.find(window);
+  if (found != windows_.end()) found->second.icon = icon;
+}
+
 bool HeadlessBackend::SetFullscreen(WindowId window, bool fullscreen) {
   auto found = windows_.find(window);
   if (found == windows_.end() || failFullscreen_) return false;

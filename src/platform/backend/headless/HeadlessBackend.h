@@ -26,6 +26,7 @@ class HeadlessBackend : public Backend {
   // Backend.
   WindowId CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) override;
   void DestroyWindow(WindowId window) override;
+  void SetWindowIcon(WindowId window, const Surface& icon) override;
   bool SetFullscreen(WindowId window, bool fullscreen) override;
   void Present(WindowId window, const Surface& frame) override;
   bool PollEvent(Event& event) override;
@@ -93,6 +94,7 @@ class HeadlessBackend : public Backend {
     bool fullscreen = false;
     uint32_t presents = 0;
     Surface frame{1, 1};
+    Surface icon{0, 0};  // empty until an icon is set
   };
   const WindowState* Window(WindowId window) const;
   std::vector<WindowId> Windows() const;

@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
 
   WindowId CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) override;
   void DestroyWindow(WindowId window) override;
+  void SetWindowIcon(WindowId window, const Surface& icon) override;
   bool SetFullscreen(WindowId window, bool fullscreen) override;
   void Present(WindowId window, const Surface& frame) override;
   bool PollEvent(Event& event) override;

@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlDisplay.h"
+#include "platform/device/Surface.h"
 
 namespace platform {
 namespace {
@@ -118,6 +119,21 @@ void SdlBackend::DestroyWindow(WindowId window) {
   SDL_DestroyWindow(entry->window);
   windows_.erase(window);
   if (window == mainWindow_) mainWindow_ = 0;
+}
+
+void SdlBackend::SetWindowIcon(WindowId window, const Surface& icon) {
+  Window* entry = Find(window);
+  if (!entry || icon.Width() == 0 || icon.Height() == 0) return;
+  // SDL copies the pixels into the window's icon property; the surface only lends them.
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon.Row(0)), static_cast<int>(icon.Width()), static_cast<int>(icon.Height()), 32,
+      static_cast<int>(icon.Width() * 4), SDL_PIXELFORMAT_ARGB8888);
+  if (!picture) {
+    std::fprintf(stderr, "velmora: cannot set the window icon: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(entry->window, picture);
+  SDL_FreeSurface(picture);
 }
 
 void SdlBackend::CloseDialogWindow(Window& dialog) {
