@@ -2,6 +2,7 @@
 // callbacks into start-up, frames, device handling and shutdown.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -55,6 +56,8 @@ class GameApp : public platform::AppFramework {
   uint32_t mouseButtonDown = 0;
   // 1 once the left button went down since the last input poll, even if it is up again.
   uint32_t mouseButtonPressed = 0;
+  // The keys that went down since the last input poll, even if they are up again.
+  std::bitset<256> keysPressed;
   float pauseKeyDelay = 0.0f;
   audio::Handle musicChannel = 0;
   props::PropertyTree properties;

@@ -19,6 +19,8 @@ void GameApp::PollInput(input::InputState& state) {
   context.mouseButtonDown = &mouseButtonDown;
   context.buttonPressedSincePoll = mouseButtonPressed != 0;
   mouseButtonPressed = 0;
+  context.keysPressedSincePoll = keysPressed;
+  keysPressed.reset();
   context.moreButton = &moreButton;
   context.startButton = &startButton;
   context.pauseButton = &pauseButton;

@@ -47,6 +47,9 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
     case Message::LButtonUp:
       mouseButtonDown = 0;
       break;
+    case Message::KeyDown:
+      if (lParam == 0) keysPressed.set(wParam & 0xFF);  // the first down, not the key's repeat
+      break;
     case Message::Command:
       if (wParam == platform::command::Options) {
         RunOptionsCommand();

@@ -2,6 +2,7 @@
 // frame's InputState.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@ struct PollContext {
   gfx::GUIButton* pauseButton = nullptr;
   gfx::GUIButton* optionsButton = nullptr;
   std::function<void()> openOptions;  // sends the Options command to the window
+  std::bitset<256> keysPressedSincePoll;  // by scan code, for keys tapped between two polls
   bool padsRead = false;              // false: the pads could not be read, the last reading holds
   platform::PadState pads;
 };

@@ -13,10 +13,15 @@ constexpr uint8_t kLeft = 1, kRight = 2;
 
 bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
 
-uint8_t KeyDirections(const InputState& state) {
+// A key tapped between two polls counts as held for this one, so a quick tap still hops.
+bool DownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode) {
+  return Down(state, scanCode) || context.keysPressedSincePoll[scanCode];
+}
+
+uint8_t KeyDirections(const InputState& state, const PollContext& context) {
   uint8_t directions = 0;
-  if (Down(state, sc::Left) || Down(state, sc::Keypad4)) directions |= kLeft;
-  if (Down(state, sc::Right) || Down(state, sc::Keypad6)) directions |= kRight;
+  if (DownOrTapped(state, context, sc::Left) || DownOrTapped(state, context, sc::Keypad4)) directions |= kLeft;
+  if (DownOrTapped(state, context, sc::Right) || DownOrTapped(state, context, sc::Keypad6)) directions |= kRight;
   return directions;
 }
 
@@ -53,7 +58,7 @@ void PollStartScreenPads(InputState& state, const platform::PadState& pads) {
 }
 
 void PollPlayKeysAndPads(InputState& state, const PollContext& context, const platform::PadState& pads) {
-  const uint8_t keyDirections = KeyDirections(state), padDirections = PadDirections(pads);
+  const uint8_t keyDirections = KeyDirections(state, context), padDirections = PadDirections(pads);
   ChooseSteering(state, context, keyDirections, padDirections);
   Steer(state, keyDirections, padDirections);
   if (Down(state, sc::Space) || pads.Held(PadButton::Start)) state.pausePressed = 1;
@@ -64,7 +69,7 @@ void PollPlayKeysAndPads(InputState& state, const PollContext& context, const pl
 void Remember(InputState& state, const PollContext& context, const platform::PadState& pads) {
   state.seen.mouseX = context.mouseX;
   state.seen.mouseY = context.mouseY;
-  state.seen.keyDirections = KeyDirections(state);
+  state.seen.keyDirections = KeyDirections(state, context);
   state.seen.padDirections = PadDirections(pads);
   state.seen.screenshotKey = Down(state, sc::F12);
   state.seen.pads = pads;
@@ -74,7 +79,8 @@ void Remember(InputState& state, const PollContext& context, const platform::Pad
 
 void PollKeysAndPads(InputState& state, const PollContext& context) {
   const platform::PadState pads = context.padsRead ? context.pads : state.seen.pads;
-  state.screenshotPressed = Down(state, sc::F12) && !state.seen.screenshotKey;
+  state.screenshotPressed =
+      context.keysPressedSincePoll[sc::F12] || (Down(state, sc::F12) && !state.seen.screenshotKey);
   state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
   const bool openOptions = !context.onStartScreen && NewlyPressed(state, pads, PadButton::Back);
   if (context.onStartScreen)

@@ -150,7 +150,7 @@ class ScreenshotTest(e2e.GameTestCase):
         run = self.run_script("\n".join(
             # The frame on screen when F12 goes down is the one saved.
             START_BY_KEY + ["frames 40", "shot shown.png", "key F12 down", "frames 1", "frames 1", "key F12 up",
-                            "frames 1", "key F12 down", "frames 1", "key F12 up"]) + "\n")
+                            "frames 1", "key F12 down", "key F12 up", "frames 1"]) + "\n")  # a tap between frames
         pictures = self.folder.file("home", "Pictures")
         # The headless clock's fixed local time: 2012-01-01 12:00:00; the second shot that
         # second gets a number rather than replacing the first.

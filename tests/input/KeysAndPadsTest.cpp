@@ -162,6 +162,19 @@ TEST_F(KeysAndPadsTest, F12IsTakenOncePerPressOnEitherScreen) {
   }
 }
 
+TEST_F(KeysAndPadsTest, AKeyTappedBetweenTwoPollsCountsOnce) {
+  context.keysPressedSincePoll.set(sc::F12);
+  context.keysPressedSincePoll.set(sc::Keypad6);
+  Poll();
+  EXPECT_EQ(state.screenshotPressed, 1u);
+  EXPECT_EQ(state.steering, SteeringDevice::Keys);
+  EXPECT_EQ(Moving(), Moves(0, 1)) << "a tap starts a hop";
+  context.keysPressedSincePoll.reset();
+  Poll();
+  EXPECT_EQ(state.screenshotPressed, 0u);
+  EXPECT_EQ(Moving(), Moves(0, 0));
+}
+
 TEST_F(KeysAndPadsTest, OnlyTheLastPadGoingAwayIsNoted) {
   Plug(2);
   Poll();
