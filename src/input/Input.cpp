@@ -71,7 +71,8 @@ void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const Poll
   if (keyboard) std::memset(state.keys, 0, sizeof state.keys);
   if (!keyboard || keyboard->GetDeviceState(sizeof state.keys, state.keys) < 0) {
     if (keyboard) keyboard->Acquire();
-    if (!context.onStartScreen) Steer(state, context);
+    // Keys or a pad that steer keep their last flags, as the keys' own flags do.
+    if (!context.onStartScreen && state.steering == SteeringDevice::Mouse) Steer(state, context);
     return;
   }
   if (context.onStartScreen)

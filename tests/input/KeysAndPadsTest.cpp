@@ -102,6 +102,16 @@ TEST_F(KeysAndPadsTest, TheDPadAndTheStickBeyondItsDeadZoneSteer) {
   EXPECT_EQ(Moving(), Moves(0, 0)) << "the keys steer now, though the D-pad is still held";
 }
 
+TEST_F(KeysAndPadsTest, AFailedReadKeepsTheFlagsOfTheKeysThatSteer) {
+  backend.KeyDown(sc::Right);
+  Poll();
+  backend.LoseFocus();
+  context.mouseX = 0;  // the pointer does not take over while the keys cannot be read
+  Poll();
+  EXPECT_EQ(Moving(), Moves(0, 1));
+  EXPECT_EQ(state.steering, SteeringDevice::Keys);
+}
+
 TEST_F(KeysAndPadsTest, PadButtonsAndSpaceInPlay) {
   Plug();
   backend.KeyDown(sc::Space);
