@@ -139,6 +139,22 @@ class DesktopCase:
                       "the window back where it was (turn %d)" % turn)
         self.end_with_escape()
 
+    def test_fullscreen_option_holds_for_this_run_only(self):
+        if self.kind not in ("openbox", "bare"):
+            self.skipTest("the game's window is measured on the Xvfb display, where only X desktops put it")
+        self.launch("--fullscreen")
+        self.wait_for_frame(self.start, "the start screen")
+
+        def covers_the_screen():
+            self.alive()
+            windows = self.desktop.x("xdotool", "search", "--name", "^Velmora$").split()
+            return any("Geometry: %dx%d" % self.size in self.desktop.x("xdotool", "getwindowgeometry", window)
+                       for window in windows)
+        self.wait(covers_the_screen, "the window to cover the screen")
+        self.end_with_escape()
+        self.assertEqual(e2e.decode_record(self.folder.record_bytes())[7:], b"\x01\x00\x00\x00",
+                         "the saved wish is still a window")
+
 
 class OpenboxTest(DesktopCase, unittest.TestCase):
     kind = "openbox"
