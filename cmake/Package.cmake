@@ -36,4 +36,14 @@ add_custom_command(OUTPUT ${generated}/changelog.gz
 add_custom_target(velmora-changelog ALL DEPENDS ${generated}/changelog.gz)
 install(FILES ${packaging}/copyright ${generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 
+# As Debian's own packaging does, the stripped programs also lose the compiler's banner (the
+# C runtime's start files bring one in even when our code is built without it).
+if(VELMORA_LAYOUT STREQUAL "debian" AND CMAKE_OBJCOPY)
+  foreach(program velmora velmora-script)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELMORA_INSTALL_LIBEXECDIR}/${program}\"
+                    COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+endif()
+
 include(CPack)

@@ -10,8 +10,7 @@ build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 tree=$build/deb
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# -fno-ident: no compiler banner in a .comment section, which stripping leaves behind.
-flags() { echo "$(dpkg-buildflags --get "$1") -fno-ident"; }
+flags() { dpkg-buildflags --get "$1"; }
 cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DVELMORA_LAYOUT=debian -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
   -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \

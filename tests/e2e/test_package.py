@@ -14,7 +14,9 @@ DEB = os.path.join(e2e.BUILD_DIR, "velmora_1.1_amd64.deb")
 TOOLS = ["dpkg-deb", "dpkg-shlibdeps", "dpkg-buildflags", "lintian", "cpack", "file"]
 
 # Lintian's warnings that the package keeps, each with the reason; today there are none, and
-# lintian's errors are never accepted.
+# lintian's errors are never accepted. Of its infos one stays: package-contains-documentation-
+# outside-usr-share-doc takes data/about.html for documentation, but it is the page that "More"
+# opens from the game's data.
 ACCEPTED_WARNINGS = {}
 
 # Every file of the package lies under one of these; the folders above them are shared.
