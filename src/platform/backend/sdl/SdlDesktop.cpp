@@ -27,8 +27,14 @@ void SdlBackend::OpenUrl(const std::string& url) {
   std::string program = "xdg-open";
   std::string argument = url;
   std::vector<char*> argv{program.data(), argument.data(), nullptr};
+  // The browser gets the standard three descriptors and nothing else of ours (the font files,
+  // the audio device), whether or not each was opened close-on-exec.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ);
+  const int error = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (error != 0) std::fprintf(stderr, "velmora: cannot start xdg-open for %s: %s\n", url.c_str(), std::strerror(error));
 }
 
