@@ -132,6 +132,15 @@ TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
   }
 }
 
+TEST_F(DialogRunnerTest, AQuitRequestCancelsTheDialogAndIsLeftForTheMainLoop) {
+  EXPECT_FALSE(platform::TakeQuitRequest());
+  script = {[&] { backend.RequestQuit(owner); }};
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"}));
+  EXPECT_TRUE(platform::TakeQuitRequest());
+  EXPECT_FALSE(platform::TakeQuitRequest()) << "taken once";
+}
+
 TEST_F(DialogRunnerTest, PointerReachesControlsInDialogPixels) {
   script = {
       [&] {

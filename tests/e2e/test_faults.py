@@ -484,6 +484,31 @@ class HardeningTest(FaultTestCase):
         self.assertEqual(temporaries(self.folder), [])
 
 
+class TerminationTest(FaultTestCase):
+    def test_sigterm_with_the_options_dialog_open_ends_the_game_and_saves_the_record(self):
+        # Best level 0 before: the run's level 1 raises it, so the saved record differs.
+        old = e2e.encode_record(bytes([0, 10, 0, 1, 0, 1, 4, 1, 0, 0, 0]))
+        self.folder.write_record(old)
+        x, y = e2e.button_centre(self.folder, "Game", "Options")
+        game = e2e.LiveGame(self.folder, *SEED)
+        self.addCleanup(game.process.kill)
+        game.send("frames 1", "key Enter down", "frames 1", "key Enter up", "frames 10",
+                  "mouse %d %d" % (x, y), "frames 3", "press", "frames 1")
+        inside = game.state()  # answered from inside the dialog's loop
+        self.assertEqual(inside["framework"]["ready"], 0, "the dialog is open and the game paused")
+        game.process.send_signal(signal.SIGTERM)
+        game.send("frames 3", "release", "frames 3")
+        status, out, err = game.finish()
+        self.assertNotIn("AddressSanitizer", err)
+        self.assertNotIn("runtime error", err)
+        self.assertEqual(status, 0)
+        self.assertEqual(out.splitlines()[-1], "exit: 0", out + err)
+        data = e2e.decode_record(self.folder.record_bytes())
+        self.assertIsNotNone(data)
+        self.assertEqual(data[0], 1, "the run's level saved")
+        self.assertEqual(data[5:], e2e.decode_record(old)[5:], "the options as they were: the dialog was cancelled")
+
+
 def temporaries(folder):
     return sorted(name for name in os.listdir(folder.file("data")) if name.startswith("player.dat.tmp"))
 

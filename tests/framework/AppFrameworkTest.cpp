@@ -262,6 +262,27 @@ TEST_F(AppFrameworkTest, ZeroElapsedTimeSkipsTheFrame) {
   EXPECT_FLOAT_EQ(app->elapsedTime, 0.5f);
 }
 
+TEST_F(AppFrameworkTest, AStallHandsTheFrameASecondAtMost) {
+  Start();
+  backend.SetFrameTime(0);
+  backend.AdvanceClock(1e8);  // a long suspend
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), kFrame);
+  EXPECT_EQ(app->elapsedTime, 1.0f);
+  backend.AdvanceClock(0.25);
+  EXPECT_TRUE(app->RunOneFrame());
+  EXPECT_FLOAT_EQ(app->elapsedTime, 0.25f) << "later frames keep their own time";
+}
+
+TEST_F(AppFrameworkTest, AQuitRequestLeftByAModalLoopClosesTheGame) {
+  Start();
+  EXPECT_TRUE(app->RunOneFrame());
+  app->TakeCalls();
+  platform::PostQuitRequest();
+  EXPECT_FALSE(app->RunOneFrame());
+  EXPECT_EQ(app->TakeCalls(), kCloseOrder);
+}
+
 TEST_F(AppFrameworkTest, FailingFrameCallbackClosesTheWindow) {
   for (const char* failing : {"AdvanceFrame", "DrawFrame"}) {
     app = std::make_unique<RecordingApp>();

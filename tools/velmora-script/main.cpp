@@ -1,5 +1,7 @@
 // velmora-script [OPTIONS] SCRIPT (velmora-script --help lists them)
 // Plays the real game on the headless backend from a script, in the working directory.
+#include <signal.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,20 @@
 #include "platform/sound/AudioLibrary.h"
 
 namespace {
+
+// SIGTERM reaches the game as the SDL backend hands it on: a request to quit, taken at the next
+// line of the script (lines may come slowly from a pipe).
+volatile sig_atomic_t terminationRequested = 0;
+
+void NoteTermination(int) { terminationRequested = 1; }
+
+void CatchTermination() {
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  action.sa_flags = SA_RESTART;  // a read of the script waits on for its line
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 constexpr int kUsageError = cli::kExitUsage;
 
@@ -210,6 +226,10 @@ class Runner {
     std::string line;
     while (std::getline(in_, line)) {
       ++line_;
+      if (terminationRequested && !quitRequested_) {
+        quitRequested_ = true;
+        backend_.RequestQuit(game_.windowHandle);
+      }
       if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
       words.clear();
       words.str(line);
@@ -356,6 +376,7 @@ class Runner {
   long modalTurns_ = 0;
   long frames_ = 0;
   script::AudioRecorder recorder_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace
@@ -371,6 +392,7 @@ int main(int argc, char** argv) {
   std::ifstream scriptFile(options.scriptPath);
   if (!scriptFile) return cli::UsageError(program, "cannot read " + options.scriptPath);
 
+  CatchTermination();
   platform::HeadlessBackend backend;
   backend.SetPrintEvents(true);
   if (options.haveDate) backend.SetDate(options.date);

@@ -27,6 +27,7 @@ enum class EventKind : uint8_t {
   Exposed,         // the window needs painting
   PadButtonDown,   // padButton: a game controller's button, sent to the focused window
   PadButtonUp,
+  QuitRequested,   // the process was asked to end (SIGTERM, the session closing); for the main window
 };
 
 // The game controller buttons the program knows, by their place on a standard pad.

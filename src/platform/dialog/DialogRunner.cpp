@@ -63,6 +63,14 @@ class DialogWindow {
   void PrepareDevice() { UseBlendedQuads(device_); }
 
   void Dispatch(Dialog& dialog, const Event& event) {
+    if (event.kind == EventKind::QuitRequested) {
+      // The session is ending: leave as Cancel would, and let the game close behind the dialog
+      // the usual way, record and all.
+      PostQuitRequest();
+      dialog.SendCommand(command::Cancel);
+      if (!dialog.Ended()) dialog.EndDialog(command::Cancel);
+      return;
+    }
     if (event.window == window_) {
       dialog.HandleEvent(event);
     } else if (event.kind == EventKind::Exposed && event.window != 0) {

@@ -1,5 +1,6 @@
 #include "platform/framework/AppFramework.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/device/ImageFile.h"
@@ -110,6 +111,7 @@ bool AppFramework::RunOneFrame() {
   Backend& backend = CurrentBackend();
   Event event;
   while (!closed_ && backend.PollEvent(event)) DispatchEvent(event);
+  if (!closed_ && TakeQuitRequest()) SendWindowMessage(windowHandle, Message::Close, 0, 0);
   if (closed_) return false;
   if (active && ready) Frame();
   if (closed_) return false;
@@ -118,7 +120,9 @@ bool AppFramework::RunOneFrame() {
 }
 
 void AppFramework::Frame() {
-  elapsedTime = timer_.Elapsed();
+  // A stall (a suspend, a debugger) hands the game at most a second: its arithmetic is made for
+  // frames, and a day-long step would reach conversions out of range.
+  elapsedTime = std::min(timer_.Elapsed(), kMaxFrameSeconds);
   if (elapsedTime == 0.0f) return;
   // Any step may end the program (an error box, the close command); stop at once when it has.
   if (AdvanceFrame() < 0 && !closed_) {

@@ -31,6 +31,9 @@ inline constexpr uint32_t kSoftwareVertexProcessing = 0x20;
 
 class AppFramework {
  public:
+  // The most elapsed time one frame hands to AdvanceFrame.
+  static constexpr float kMaxFrameSeconds = 1.0f;
+
   AppFramework();
   virtual ~AppFramework();
 

@@ -1,6 +1,7 @@
 #include "platform/os/Messages.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -9,7 +10,12 @@ std::map<WindowId, MessageHandler>& Handlers() {
   static std::map<WindowId, MessageHandler> handlers;
   return handlers;
 }
+bool quitPosted = false;
 }  // namespace
+
+void PostQuitRequest() { quitPosted = true; }
+
+bool TakeQuitRequest() { return std::exchange(quitPosted, false); }
 
 void SetMessageHandler(WindowId window, MessageHandler handler) { Handlers()[window] = std::move(handler); }
 void RemoveMessageHandler(WindowId window) { Handlers().erase(window); }
@@ -60,6 +66,7 @@ void DeliverEvent(const Event& event, bool altHeld) {
       SendWindowMessage(w, Message::Size, sizekind::Restored, 0);
       break;
     case EventKind::CloseRequested:
+    case EventKind::QuitRequested:
       SendWindowMessage(w, Message::Close, 0, 0);
       break;
     case EventKind::Exposed:

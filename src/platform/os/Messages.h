@@ -45,6 +45,11 @@ MessageResult SendWindowMessage(WindowId window, Message message, uintptr_t wPar
 // Sends the message to every window that has a handler.
 void BroadcastWindowMessage(Message message, uintptr_t wParam, intptr_t lParam);
 
+// A modal loop that meets a request to end the process ends itself and leaves the request here
+// for the main loop, which takes it once the modal loops have unwound.
+void PostQuitRequest();
+bool TakeQuitRequest();
+
 // Turns a backend event into its window message and delivers it. Focus changes concern the
 // whole application, so they reach every window as ActivateApp. With `altHeld` a key-down
 // becomes SysKeyDown. Accelerators are not translated here: that is the frame loop's job.

@@ -230,6 +230,7 @@ void HeadlessBackend::Minimize(WindowId window) {
 
 void HeadlessBackend::Restore(WindowId window) { Push(EventKind::Restored, window != 0 ? window : MainWindow()); }
 void HeadlessBackend::RequestClose(WindowId window) { Push(EventKind::CloseRequested, Target(window)); }
+void HeadlessBackend::RequestQuit(WindowId window) { Push(EventKind::QuitRequested, Target(window)); }
 void HeadlessBackend::Expose(WindowId window) { Push(EventKind::Exposed, window != 0 ? window : MainWindow()); }
 
 const HeadlessBackend::WindowState* HeadlessBackend::Window(WindowId window) const {

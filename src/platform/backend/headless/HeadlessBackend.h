@@ -67,6 +67,8 @@ class HeadlessBackend : public Backend {
   void Minimize(WindowId window = 0);
   void Restore(WindowId window = 0);
   void RequestClose(WindowId window = 0);
+  // The process asked to end, as SIGTERM asks the SDL backend.
+  void RequestQuit(WindowId window = 0);
   void Expose(WindowId window = 0);
   void PushEvent(const Event& event) { events_.push_back(event); }
   size_t PendingEvents() const { return events_.size(); }

@@ -49,7 +49,7 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
   switch (sdlEvent.type) {
     case SDL_QUIT:  // the last window closed, or the process was asked to end
       if (mainWindow_ == 0) return false;
-      event = Make(EventKind::CloseRequested, mainWindow_);
+      event = Make(EventKind::QuitRequested, mainWindow_);
       return true;
     case SDL_WINDOWEVENT:
       return TranslateWindowEvent(sdlEvent, event);
