@@ -100,10 +100,6 @@ void CheckCut(const gfx::DSprite& sprite) {
 
 }  // namespace
 
-extern "C" const char* __asan_default_options() {
-  return "max_allocation_size_mb=64:allocator_may_return_null=1";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // SDL_image 2.6's SVG reader (chosen by content: "<svg" in the first 4 KB) loses 16 bytes on
   // some malformed files. The leak is the system library's, and the game ships no SVG pictures,

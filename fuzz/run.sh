@@ -12,6 +12,14 @@ build=build-fuzz
 # Seeds that live elsewhere in the tree and may not exist yet.
 declare -A extra_seeds=(
   [props]="data/properties.xml"
+  [ogg]="data/sounds/jump.ogg data/sounds/get.ogg data/sounds/button.ogg tests/fixtures/audio/sine441_mono_11025.ogg tests/fixtures/audio/tones_3ch_22050.ogg"
+  [module]="data/music/game.mod tests/fixtures/audio/tiny.mod tests/fixtures/audio/busy.mod"
+)
+# The memory a target may take: the loaders bound what a file can ask for, and an input that
+# makes them take more is a finding. The allocator keeps its default behaviour (no null
+# returns), so an unbounded allocation shows as one.
+declare -A rss_limit_mb=(
+  [image]=1024
 )
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
@@ -51,6 +59,7 @@ for name in "${names[@]}"; do
   log=$build/${name}_fuzz.log
   echo "== ${name}_fuzz: ${seconds} s"
   if "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+      -rss_limit_mb="${rss_limit_mb[$name]:-2048}" \
       -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1; then
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   else

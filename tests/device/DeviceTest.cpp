@@ -42,6 +42,29 @@ TEST(DeviceTextures, SizesFollowTheCapability) {
   EXPECT_EQ(surface->GetDesc().width, 0u);
 }
 
+TEST(DeviceTextures, LiveTexturesStayWithinTheTextureMemory) {
+  DeviceCaps caps;
+  caps.pow2Textures = true;
+  caps.textureMemoryBytes = 1 << 20;
+  Device device(caps);
+  // 200 by 200 is 256 by 256 on this device: a quarter of its memory, counted at the real size.
+  std::vector<std::unique_ptr<Texture>> live;
+  for (int i = 0; i < 4; ++i) live.push_back(device.CreateTexture(200, 200, PixelFormat::A8R8G8B8));
+  for (const auto& texture : live) ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(device.TextureBytesInUse(), uint64_t{1} << 20);
+  EXPECT_EQ(device.CreateTexture(1, 1, PixelFormat::A8R8G8B8), nullptr) << "full";
+  live.pop_back();
+  EXPECT_EQ(device.CreateTexture(256, 257, PixelFormat::A8R8G8B8), nullptr) << "larger than what is free";
+  EXPECT_NE(device.CreateTexture(256, 256, PixelFormat::A8R8G8B8), nullptr) << "a texture that went makes room";
+  // A texture that outlives its device leaves nothing behind it.
+  auto survivor = Device(caps).CreateTexture(8, 8, PixelFormat::A8R8G8B8);
+  EXPECT_NE(survivor, nullptr);
+  survivor.reset();
+  live.clear();
+  EXPECT_EQ(device.TextureBytesInUse(), 0u);
+  EXPECT_EQ(Device().Caps().textureMemoryBytes, uint64_t{256} << 20);
+}
+
 TEST(DeviceSurfaces, LockedRowsAreThePixels) {
   Device device;
   auto surface = device.CreateImageSurface(3, 2, PixelFormat::A8R8G8B8);

@@ -99,6 +99,90 @@ TEST(ImageFile, MissingOrUndecodableFileLeavesTheSurfaceAlone) {
   }
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= static_cast<uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(uint32_t v, int bytes) {
+  std::string out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+std::string LittleEndian(uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  return out;
+}
+
+std::string PngChunk(const std::string& kind, const std::string& body) {
+  return BigEndian(static_cast<uint32_t>(body.size()), 4) + kind + body + BigEndian(Crc32(kind + body), 4);
+}
+
+// Small files whose headers promise 60000 by 60000 pixels; every checksum is right, so only
+// the size tells them from a picture.
+std::string PngBomb() {
+  // A stored (uncompressed) zlib block holding one filter byte, checksum included.
+  const std::string idat("\x78\x01\x01\x01\x00\xfe\xff\x00\x00\x01\x00\x01", 12);
+  return std::string("\x89PNG\r\n\x1a\n", 8) +
+         PngChunk("IHDR", BigEndian(60000, 4) + BigEndian(60000, 4) + std::string("\x08\x06\0\0\0", 5)) +
+         PngChunk("IDAT", idat) + PngChunk("IEND", "");
+}
+
+std::string BmpBomb() {
+  std::string header = "BM" + LittleEndian(70, 4) + LittleEndian(0, 4) + LittleEndian(70, 4);
+  header += LittleEndian(40, 4) + LittleEndian(60000, 4) + LittleEndian(60000, 4) + LittleEndian(1, 2) +
+            LittleEndian(32, 2) + std::string(24, '\0');
+  return header + std::string(70 - header.size(), '\0');
+}
+
+std::string JpegBomb() {
+  return std::string("\xff\xd8\xff\xe0\0\x10JFIF\0\1\1\0\0\1\0\1\0\0", 20) + "\xff\xc0" + BigEndian(17, 2) +
+         "\x08" + BigEndian(60000, 2) + BigEndian(60000, 2) + std::string("\x03\x01\x11\0\x02\x11\0\x03\x11\0", 10) +
+         "\xff\xd9";
+}
+
+TEST(ImageFile, PicturesBeyondTheDeviceOrThePixelBudgetAreRefusedByTheirHeaders) {
+  test::TempDir dir;
+  test::WriteFile(dir / "bomb.png", PngBomb());
+  test::WriteFile(dir / "bomb.bmp", BmpBomb());
+  test::WriteFile(dir / "bomb.jpg", JpegBomb());
+  WriteImage(dir / "wide.png", Device::kMaxSurfaceSide + 1, 1, Sample);
+  WriteImage(dir / "budget.png", 4097, 4096, [](uint32_t, uint32_t) { return 0u; });
+  for (const char* name : {"bomb.png", "bomb.bmp", "bomb.jpg", "wide.png", "budget.png"}) {
+    Surface dest(1, 1);
+    ImageInfo info;
+    EXPECT_EQ(LoadSurfaceFromFile(dest, (dir / name).string(), &info), kFail) << name;
+  }
+  // Just within both bounds.
+  WriteImage(dir / "widest.png", Device::kMaxSurfaceSide, 1, Sample);
+  WriteImage(dir / "largest.png", 4096, 4096, [](uint32_t, uint32_t) { return 0u; });
+  for (const char* name : {"widest.png", "largest.png"}) {
+    Surface dest(1, 1);
+    ImageInfo info;
+    EXPECT_EQ(LoadSurfaceFromFile(dest, (dir / name).string(), &info), kOk) << name;
+  }
+}
+
+TEST(ImageFile, AFileThatFailsIsNotReadAgainUntilItChanges) {
+  test::TempDir dir;
+  const fs::path path = dir / "bomb.png";
+  test::WriteFile(path, PngBomb());
+  SetAge(path, std::chrono::minutes(60));
+  Surface dest(1, 1);
+  const uint64_t before = ImageDecodeCount();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kFail);
+  EXPECT_EQ(ImageDecodeCount() - before, 1u);
+  WriteImage(path, 2, 2, Sample);
+  SetAge(path, std::chrono::minutes(30));
+  EXPECT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kOk);
+}
+
 TEST(ImageFile, RepeatedLoadsDecodeOnceUntilTheFileChanges) {
   test::TempDir dir;
   const fs::path path = dir / "gift.png";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <libopenmpt/libopenmpt.hpp>
 
 #include "sound/Signal.h"
@@ -35,6 +37,25 @@ TEST(DecodersTest, MoreThanTwoChannelsKeepFrontLeftAndFrontRight) {
   EXPECT_EQ(sample->rate, 22050u);
   EXPECT_NEAR(Frequency(sample->frames, 0, sample->rate), 441, 8);
   EXPECT_NEAR(Frequency(sample->frames, 1, sample->rate), 882, 12);
+}
+
+// Silence of `seconds` at 8 kHz, encoded at test time (small: silence costs the encoder nothing).
+std::string SilentOgg(const test::TempDir& dir, int seconds) {
+  const std::string path = (dir / ("silence" + std::to_string(seconds) + ".ogg")).string();
+  const std::string command = "sox -q -n -r 8000 -c 1 -b 16 -e signed -t raw - trim 0 " + std::to_string(seconds) +
+                              " | oggenc -Q -q -1 --raw --raw-rate=8000 --raw-chan=1 -o " + path + " -";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return path;
+}
+
+TEST(DecodersTest, AnEffectOverAMinuteIsRefusedBeforeItIsDecoded) {
+  test::TempDir dir;
+  std::string error;
+  const auto within = DecodeVorbisFile(SilentOgg(dir, 59), error);
+  ASSERT_TRUE(within) << error;
+  EXPECT_EQ(within->FrameCount(), 59u * 8000u);
+  EXPECT_FALSE(DecodeVorbisFile(SilentOgg(dir, 61), error));
+  EXPECT_EQ(error, "longer than 60 s");
 }
 
 TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
