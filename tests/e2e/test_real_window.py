@@ -177,6 +177,27 @@ class RealWindowTest(unittest.TestCase):
         time.sleep(1.0)
         self.assertShowsPlay(window, start, play)
 
+    def test_sigterm_with_the_options_dialog_open_closes_the_game_and_saves(self):
+        # A logout sends SIGTERM, and SIGKILL a little later: the record must be written by then.
+        start, play = self.reference_frames()
+        window = self.launch()
+        self.wait_for(window, start, "start.png")
+        self.press(window, "Return")
+        self.assertShowsPlay(window, start, play)
+        x, y = e2e.button_centre(self.folder, "Game", "Options")
+        self.x("xdotool", "mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.5)
+        self.x("xdotool", "click", "1")
+        dialogs = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Options$").split()
+        self.assertEqual(len(dialogs), 1, "the Options dialog is open")
+        self.game.terminate()
+        status = self.game.wait(timeout=TIMEOUT)
+        self.err.seek(0)
+        self.assertEqual(status, 0, self.err.read())
+        record = self.folder.record_bytes()
+        self.assertIsNotNone(record, "the record is written on the way out")
+        self.assertEqual(record[0], 1, "with the run's level")
+
 
 if __name__ == "__main__":
     e2e.main()

@@ -48,7 +48,7 @@ std::string SilentOgg(const test::TempDir& dir, int seconds) {
   return path;
 }
 
-TEST(DecodersTest, AnEffectOverAMinuteIsRefusedBeforeItIsDecoded) {
+TEST(DecodersTest, AnEffectOverAMinuteIsRefused) {
   test::TempDir dir;
   std::string error;
   const auto within = DecodeVorbisFile(SilentOgg(dir, 59), error);

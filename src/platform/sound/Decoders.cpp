@@ -38,15 +38,6 @@ struct MemoryStream {
     stream.at += wanted * size;
     return wanted;
   }
-  static int Seek(void* self, ogg_int64_t offset, int whence) {
-    auto& stream = *static_cast<MemoryStream*>(self);
-    const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.at)
-                                                                          : static_cast<ogg_int64_t>(stream.bytes.size());
-    if (offset < -base || offset > static_cast<ogg_int64_t>(stream.bytes.size()) - base) return -1;
-    stream.at = static_cast<size_t>(base + offset);
-    return 0;
-  }
-  static long Tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->at); }
 };
 
 class VorbisDecoder {
@@ -56,7 +47,9 @@ class VorbisDecoder {
   }
   bool Open(std::string_view bytes, std::string& error) {
     stream_.bytes = bytes;
-    const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
+    // Read as a stream, front to back: the seeking open scans a chained file's links ahead of
+    // time and loses memory on some damaged ones; an effect is decoded in order anyway.
+    const ov_callbacks callbacks{&MemoryStream::Read, nullptr, nullptr, nullptr};
     if (ov_open_callbacks(&stream_, &file_, nullptr, 0, callbacks) != 0) {
       error = "not an Ogg Vorbis file";
       return false;
@@ -98,14 +91,9 @@ std::optional<SampleData> DecodeVorbis(std::string_view bytes, std::string& erro
     error = "bad Vorbis stream header";
     return std::nullopt;
   }
-  // Decoded whole, an effect takes 8 bytes a frame: refuse a long one before decoding it, by the
-  // length the stream gives, and while decoding, in case that length was wrong.
+  // Decoded whole, an effect takes 8 bytes a frame: decoding stops at the bound, a minute of
+  // sound at most, and the effect is refused.
   const uint64_t maxFrames = uint64_t{kMaxEffectSeconds} * std::min<uint64_t>(static_cast<uint64_t>(first->rate), 192000);
-  const ogg_int64_t declared = ov_pcm_total(file.Get(), -1);
-  if (declared > 0 && static_cast<uint64_t>(declared) > maxFrames) {
-    error = TooLong();
-    return std::nullopt;
-  }
   SampleData sample;
   sample.rate = static_cast<uint32_t>(first->rate);  // a chained file's later links play at this rate
   for (;;) {
