@@ -286,6 +286,26 @@ class SavingTest(FaultTestCase):
         self.assertIn("No space left on device", run.stderr)
 
 
+class FileSizeLimitTest(FaultTestCase):
+    def test_under_ulimit_f_0_the_save_fails_with_a_message_and_the_game_exits_cleanly(self):
+        # No state file: under the limit the runner could not write one either.
+        script = "dt 0.04\n" + e2e.start_and_play(100).replace("state state.json\n", "")
+        path = self.folder.file("test.script")
+        with open(path, "w") as f:
+            f.write(script)
+        run = subprocess.run([os.path.join(e2e.BUILD_DIR, "velmora-script"), *SEED, path], cwd=self.folder.path,
+                             capture_output=True, text=True, timeout=600,
+                             preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (0, resource.RLIM_INFINITY)))
+        self.assertEqual(run.returncode, 0, "not killed by SIGXFSZ: " + run.stderr)
+        self.assertEqual(run.stdout.splitlines()[-1], "exit: 0")
+        self.assertEqual(e2e.messages(run.stderr),
+                         [line for line in e2e.messages(run.stderr) if "data/player.dat" in line and
+                          "File too large" in line], run.stderr)
+        self.assertEqual(len(e2e.messages(run.stderr)), 1, run.stderr)
+        self.assertEqual(self.folder.record_bytes(), RECORD)
+        self.assertEqual(temporaries(self.folder), [])
+
+
 class KillTest(FaultTestCase):
     def start(self, script, *options, env=None):
         path = self.folder.file("test.script")
