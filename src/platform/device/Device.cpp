@@ -1,10 +1,13 @@
 #include "platform/device/Device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/device/Rasterizer.h"
+#include "platform/device/TileMask.h"
 
 namespace platform {
 
@@ -27,9 +30,75 @@ size_t VertexCount(PrimitiveType type, uint32_t primitiveCount) {
   return type == PrimitiveType::TriangleFan ? size_t{primitiveCount} + 2 : size_t{primitiveCount} * 3;
 }
 
+// The pixels a triangle may touch, with a pixel to spare for snapping; the whole frame for a
+// corner that is not a number.
+Rect TriangleBounds(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  const double xs[] = {a.x, b.x, c.x}, ys[] = {a.y, b.y, c.y};
+  auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
+  auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
+  if (!std::isfinite(*x0 + *x1 + *y0 + *y1))
+    return {0, 0, static_cast<int32_t>(Device::kFrameWidth), static_cast<int32_t>(Device::kFrameHeight)};
+  auto edge = [](double v, double limit) { return static_cast<int32_t>(std::clamp(v, -2.0, limit + 2.0)); };
+  const double w = Device::kFrameWidth, h = Device::kFrameHeight;
+  return {edge(std::floor(*x0) - 1, w), edge(std::floor(*y0) - 1, h), edge(std::ceil(*x1) + 1, w),
+          edge(std::ceil(*y1) + 1, h)};
+}
+
+// Whether the rectangles together cover the whole frame: band by band between their edges.
+bool CoverFrame(const std::vector<Rect>& rects) {
+  const int32_t w = Device::kFrameWidth, h = Device::kFrameHeight;
+  std::vector<int32_t> edges{0, h};
+  for (const Rect& r : rects) {
+    edges.push_back(std::clamp(r.top, 0, h));
+    edges.push_back(std::clamp(r.bottom, 0, h));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (size_t i = 0; i + 1 < edges.size(); ++i) {
+    spans.clear();
+    for (const Rect& r : rects)
+      if (r.top <= edges[i] && r.bottom >= edges[i + 1]) spans.emplace_back(r.left, r.right);
+    std::sort(spans.begin(), spans.end());
+    int32_t reach = 0;
+    for (const auto& [left, right] : spans) {
+      if (left > reach) break;
+      reach = std::max(reach, right);
+    }
+    if (reach < w) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-Device::Device(DeviceCaps caps) : caps_(caps), frame_(kFrameWidth, kFrameHeight) {
+// A scene's background as last composed, and what the scene drawn after it left over it.
+struct Device::Background {
+  bool valid = false;
+  Work work;                     // the clear and the background's draws
+  std::vector<uint32_t> pixels;  // the frame with only those drawn
+  TileMask overlay;              // where the rest of the last scene drew
+  uint64_t frameVersion = 0;     // the frame's version when that scene was done
+
+  bool Starts(const Work& scene, size_t draws, size_t vertices) const {
+    return valid && work.clears == scene.clears && work.clearColor == scene.clearColor &&
+           work.draws.size() == draws && work.vertices.size() == vertices &&
+           std::equal(work.draws.begin(), work.draws.end(), scene.draws.begin()) &&
+           (vertices == 0 || std::memcmp(work.vertices.data(), scene.vertices.data(), vertices * sizeof(ScreenVertex)) == 0);
+  }
+  void Keep(const Work& scene, size_t draws, size_t vertices, const std::vector<uint32_t>& frame) {
+    work.Restart(scene.clears, scene.clearColor);
+    work.draws.assign(scene.draws.begin(), scene.draws.begin() + static_cast<std::ptrdiff_t>(draws));
+    work.vertices.assign(scene.vertices.begin(), scene.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
+    pixels = frame;
+    valid = true;
+  }
+};
+
+Device::~Device() = default;
+
+Device::Device(DeviceCaps caps)
+    : caps_(caps), frame_(kFrameWidth, kFrameHeight), background_(std::make_unique<Background>()) {
   // The fixed-function defaults a freshly created device starts with.
   renderStates_[Index(RenderState::CullMode)] = cull::CounterClockwise;
   renderStates_[Index(RenderState::SrcBlend)] = blend::One;
@@ -216,12 +285,97 @@ void Device::Flush() {
 }
 
 void Device::Execute(const Work& work) {
-  if (work.clears) Fill(work.clearColor);
-  const ScreenVertex* v = work.vertices.data();
-  for (const DrawCall& call : work.draws) {
+  Background& background = *background_;
+  if (!work.clears) {
+    // Drawn over whatever the frame held: no background is known.
+    background.valid = false;
+    ExecuteDraws(work, 0, work.draws.size(), 0, nullptr);
+    return;
+  }
+  size_t vertices = 0;
+  uint32_t rectangles = 0;
+  bool covers = false;
+  const size_t draws = FindBackground(work, vertices, rectangles, covers);
+  const uint64_t before = frame_.Version();
+  const bool kept = before == background.frameVersion && background.Starts(work, draws, vertices);
+  TileMask changed;
+  if (kept) {
+    changed = background.overlay;
+    for (const Rect& r : changed.Rects()) {
+      for (int32_t y = r.top; y < r.bottom; ++y)
+        std::memcpy(frame_.Row(static_cast<uint32_t>(y)) + r.left,
+                    background.pixels.data() + static_cast<size_t>(y) * kFrameWidth + r.left,
+                    static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+    }
+    spanQuads_ += rectangles;
+  } else {
+    if (!covers) Fill(work.clearColor);
+    ExecuteDraws(work, 0, draws, 0, nullptr);
+    background.Keep(work, draws, vertices, std::as_const(frame_).Pixels());
+  }
+  TileMask overlay;
+  ExecuteDraws(work, draws, work.draws.size(), vertices, &overlay);
+  changed.Add(overlay);
+  background.overlay = overlay;
+  background.frameVersion = frame_.Version();
+  if (kept) frame_.NoteChanges(before, changed.Rects());
+}
+
+void Device::ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex, TileMask* marks) {
+  const ScreenVertex* v = work.vertices.data() + firstVertex;
+  for (size_t i = begin; i < end; ++i) {
+    const DrawCall& call = work.draws[i];
     Rasterize(call, v);
+    if (marks) {
+      for (uint32_t t = 0; t < call.primitiveCount; ++t) {
+        if (call.type == PrimitiveType::TriangleFan)
+          marks->Add(TriangleBounds(v[0], v[t + 1], v[t + 2]));
+        else
+          marks->Add(TriangleBounds(v[3 * t], v[3 * t + 1], v[3 * t + 2]));
+      }
+    }
     v += VertexCount(call.type, call.primitiveCount);
   }
+}
+
+size_t Device::FindBackground(const Work& work, size_t& vertices, uint32_t& rectangles, bool& covers) {
+  std::vector<Rect> covered;
+  size_t draws = 0;
+  vertices = 0;
+  rectangles = 0;
+  for (const DrawCall& call : work.draws) {
+    const ScreenVertex* v = work.vertices.data() + vertices;
+    if (!ReplacesPixels(call, v, covered)) break;
+    ++draws;
+    vertices += VertexCount(call.type, call.primitiveCount);
+    rectangles += call.primitiveCount / 2;
+  }
+  covers = CoverFrame(covered);
+  return draws;
+}
+
+// Whether every primitive of the draw pairs up into a rectangle that replaces its pixels with
+// opaque texels, paired as Rasterize pairs them; adds those rectangles to `covered`.
+bool Device::ReplacesPixels(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>& covered) {
+  const PixelState state = PixelState::From(call.renderStates.data(), call.stageStates.data(), call.texture != nullptr);
+  Rasterizer rasterizer(frame_, call.texture ? &call.texture->Level0() : nullptr, state);
+  auto replaces = [&](const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2, const ScreenVertex& b0,
+                      const ScreenVertex& b1, const ScreenVertex& b2) {
+    const ScreenVertex *corner = nullptr, *opposite = nullptr;
+    Rect r;
+    if (!Rasterizer::FindRectangle(a0, a1, a2, b0, b1, b2, corner, opposite) ||
+        !rasterizer.ReplacesRectangle(*corner, *opposite, r))
+      return false;
+    covered.push_back(r);
+    return true;
+  };
+  if (call.type == PrimitiveType::TriangleFan) return call.primitiveCount == 2 && replaces(v[0], v[1], v[2], v[0], v[2], v[3]);
+  if (call.primitiveCount % 2 != 0) return false;
+  for (uint32_t i = 0; i < call.primitiveCount; i += 2) {
+    const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
+    if (!replaces(t[0], t[1], t[2], t[3], t[4], t[5])) return false;
+  }
+  return true;
 }
 
 void Device::Fill(uint32_t color) {

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class TileMask;
+
 struct DeviceCaps {
   bool pow2Textures = false;  // texture sizes are rounded up to powers of two
   // Texture memory of the device: the live textures' pixels may not take more. The game's own
@@ -33,6 +35,12 @@ struct DeviceCaps {
 // a scene) first does the waiting work, and the rest of a scene so interrupted is drawn at once.
 // Hence a texture drawn from in a scene must live, unchanged, until EndScene, and a Clear
 // outside a scene shows in the frame from the next EndScene or Frame() on.
+//
+// A scene that clears is drawn in two parts: its background, the leading rectangles that each
+// replace their pixels with opaque texels (the clear itself is left out when they cover the
+// whole frame), and the rest. The device keeps the background composed; a scene over the same
+// background on a frame nobody touched since the last scene only puts the background back
+// where the last scene drew over it, and notes on the frame which tiles changed (ChangedSince).
 class Device {
  public:
   static constexpr uint32_t kFrameWidth = 640, kFrameHeight = 480;
@@ -40,6 +48,9 @@ class Device {
   static constexpr uint32_t kMaxSurfaceSide = 16384;
 
   explicit Device(DeviceCaps caps = {});
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   const DeviceCaps& Caps() const { return caps_; }
 
@@ -111,8 +122,13 @@ class Device {
     bool SameAs(const Work& other) const;
   };
 
+  struct Background;
+
   void Flush();
   void Execute(const Work& work);
+  void ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex, TileMask* marks);
+  size_t FindBackground(const Work& work, size_t& vertices, uint32_t& rectangles, bool& covers);
+  bool ReplacesPixels(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>& covered);
   void Fill(uint32_t color);
   void Rasterize(const DrawCall& call, const ScreenVertex* v);
 
@@ -131,6 +147,7 @@ class Device {
   Work shown_;         // the last scene drawn, which the frame holds while its version is shownVersion_
   uint64_t shownVersion_ = 0;
   uint32_t shownSpanQuads_ = 0;
+  std::unique_ptr<Background> background_;
 };
 
 // The drawing every 2D caller wants: textured quads in the screen-vertex format, the texture's

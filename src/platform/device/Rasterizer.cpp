@@ -334,12 +334,14 @@ void Rasterizer::ShadeSpan(uint32_t* dst, int64_t n, const ExactPlane* plane, co
   }
 }
 
-bool Rasterizer::DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
-                               const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2) {
+bool Rasterizer::FindRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
+                               const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2,
+                               const ScreenVertex*& corner, const ScreenVertex*& opposite) {
   // A fan's two triangles share their first vertex and the first's last: try that diagonal first.
   if (&a0 == &b0 && &a2 == &b1) {
     if (!FormRectangle(a0, a2, a1, b2)) return false;
-    FillRectangle(a0, a2);
+    corner = &a0;
+    opposite = &a2;
     return true;
   }
   const ScreenVertex* a[3] = {&a0, &a1, &a2};
@@ -351,15 +353,31 @@ bool Rasterizer::DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, c
         for (int l = 0; l < 3; ++l) {
           if (k == l || !SameVertex(*a[i], *b[k]) || !SameVertex(*a[j], *b[l])) continue;
           if (!FormRectangle(*a[i], *a[j], *a[3 - i - j], *b[3 - k - l])) continue;
-          FillRectangle(*a[i], *a[j]);
+          corner = a[i];
+          opposite = a[j];
           return true;
         }
   return false;
 }
 
-void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite) {
+bool Rasterizer::DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
+                               const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2) {
+  const ScreenVertex *corner = nullptr, *opposite = nullptr;
+  if (!FindRectangle(a0, a1, a2, b0, b1, b2, corner, opposite)) return false;
+  FillRectangle(*corner, *opposite);
+  return true;
+}
+
+struct Rasterizer::RectanglePlan {
+  int64_t px0 = 0, px1 = 0, py0 = 0, py1 = 0;  // the pixels drawn, right and bottom exclusive
+  int32_t columns[kWidth];                    // the texel column of each pixel column
+  ExactPlane t;                                // the texel row, stepping a pixel row at a time
+  bool contiguous = true;                      // texels 1:1 along the row
+};
+
+bool Rasterizer::PlanRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, RectanglePlan& plan) const {
   Vertex p, q;
-  if (!Prepare(corner, p) || !Prepare(opposite, q)) return;  // the triangles would be skipped too
+  if (!Prepare(corner, p) || !Prepare(opposite, q)) return false;  // the triangles would be skipped too
   if (p.x > q.x) {
     std::swap(p.x, q.x);
     std::swap(p.s, q.s);
@@ -368,33 +386,62 @@ void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& o
     std::swap(p.y, q.y);
     std::swap(p.t, q.t);
   }
-  if (p.x == q.x || p.y == q.y) return;
+  if (p.x == q.x || p.y == q.y) return false;
   // Pixel centres c with p.x <= c < q.x (and likewise for rows): the top-left rule on a rectangle.
-  const int64_t px0 = std::max<int64_t>(0, CeilDiv(p.x - kHalf, kSub));
-  const int64_t px1 = std::min<int64_t>(kWidth, CeilDiv(q.x - kHalf, kSub));
-  const int64_t py0 = std::max<int64_t>(0, CeilDiv(p.y - kHalf, kSub));
-  const int64_t py1 = std::min<int64_t>(kHeight, CeilDiv(q.y - kHalf, kSub));
-  if (px0 >= px1 || py0 >= py1) return;
+  plan.px0 = std::max<int64_t>(0, CeilDiv(p.x - kHalf, kSub));
+  plan.px1 = std::min<int64_t>(kWidth, CeilDiv(q.x - kHalf, kSub));
+  plan.py0 = std::max<int64_t>(0, CeilDiv(p.y - kHalf, kSub));
+  plan.py1 = std::min<int64_t>(kHeight, CeilDiv(q.y - kHalf, kSub));
+  if (plan.px0 >= plan.px1 || plan.py0 >= plan.py1) return false;
 
   // The texel coordinate at centre c is p.s + (q.s − p.s)(c − p.x) / (q.x − p.x): the same exact
   // value the triangles' barycentric interpolation gives.
-  int32_t columns[kWidth];
-  const int64_t n = px1 - px0;
+  const int64_t n = plan.px1 - plan.px0;
   {
-    const int64_t c = px0 * kSub + kHalf, den = q.x - p.x;
+    const int64_t c = plan.px0 * kSub + kHalf, den = q.x - p.x;
     ExactPlane s(static_cast<Int128>(p.s) * den + static_cast<Int128>(q.s - p.s) * (c - p.x), den, (q.s - p.s) * kSub,
                  0);
-    for (int64_t k = 0; k < n; ++k, s.NextX()) columns[k] = TexelIndex(s.Value(), texWidth_);
+    for (int64_t k = 0; k < n; ++k, s.NextX()) plan.columns[k] = TexelIndex(s.Value(), texWidth_);
   }
-  const int64_t c = py0 * kSub + kHalf, den = q.y - p.y;
-  ExactPlane t(static_cast<Int128>(p.t) * den + static_cast<Int128>(q.t - p.t) * (c - p.y), den, (q.t - p.t) * kSub, 0);
-  bool contiguous = true;  // texels 1:1 along the row, as for every unscaled picture
-  for (int64_t k = 1; k < n && contiguous; ++k) contiguous = columns[k] == columns[0] + k;
+  const int64_t c = plan.py0 * kSub + kHalf, den = q.y - p.y;
+  plan.t = ExactPlane(static_cast<Int128>(p.t) * den + static_cast<Int128>(q.t - p.t) * (c - p.y), den,
+                      (q.t - p.t) * kSub, 0);
+  plan.contiguous = true;
+  for (int64_t k = 1; k < n && plan.contiguous; ++k) plan.contiguous = plan.columns[k] == plan.columns[0] + k;
+  return true;
+}
+
+bool Rasterizer::ReplacesRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, Rect& covered) const {
+  if (!state_.modulateOver || !texture_ || corner.color != 0xFFFFFFFFu) return false;
+  RectanglePlan plan;
+  if (!PlanRectangle(corner, opposite, plan) || !plan.contiguous) return false;
+  const AlphaRuns& runs = texture_->Runs();
+  const int64_t first = plan.columns[0], end = first + (plan.px1 - plan.px0);
+  for (int64_t py = plan.py0; py < plan.py1; ++py, plan.t.NextX()) {
+    const auto ty = static_cast<size_t>(TexelIndex(plan.t.Value(), texHeight_));
+    bool opaque = false;
+    for (uint32_t i = runs.rowStart[ty]; i < runs.rowStart[ty + 1] && !opaque; ++i) {
+      const AlphaRuns::Segment& segment = runs.segments[i];
+      opaque = segment.opaque && segment.begin <= first && segment.end >= end;
+    }
+    if (!opaque) return false;
+  }
+  covered = {static_cast<int32_t>(plan.px0), static_cast<int32_t>(plan.py0), static_cast<int32_t>(plan.px1),
+             static_cast<int32_t>(plan.py1)};
+  return true;
+}
+
+void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite) {
+  RectanglePlan plan;
+  if (!PlanRectangle(corner, opposite, plan)) return;
+  const int64_t px0 = plan.px0, n = plan.px1 - plan.px0;
+  const int32_t* columns = plan.columns;
   const uint32_t color = corner.color;
   // Segments pay off on wide quads; a narrow one (a glyph) is one vector step per row anyway.
-  const AlphaRuns* runs = state_.modulateOver && contiguous && texture_ && n >= 32 ? &texture_->Runs() : nullptr;
-  for (int64_t py = py0; py < py1; ++py, t.NextX()) {
-    const int32_t ty = TexelIndex(t.Value(), texHeight_);
+  const AlphaRuns* runs =
+      state_.modulateOver && plan.contiguous && texture_ && n >= 32 ? &texture_->Runs() : nullptr;
+  for (int64_t py = plan.py0; py < plan.py1; ++py, plan.t.NextX()) {
+    const int32_t ty = TexelIndex(plan.t.Value(), texHeight_);
     const uint32_t* texRow = texels_ + static_cast<size_t>(ty) * texWidth_;
     uint32_t* dst = target_.Row(static_cast<uint32_t>(py)) + px0;
     if (runs)
@@ -402,7 +449,7 @@ void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& o
                            runs->segments.data() + runs->rowStart[static_cast<size_t>(ty)],
                            runs->segments.data() + runs->rowStart[static_cast<size_t>(ty) + 1]);
     else if (state_.modulateOver)
-      ModulateOverRow(dst, n, color, texRow, columns, contiguous);
+      ModulateOverRow(dst, n, color, texRow, columns, plan.contiguous);
     else
       for (int64_t k = 0; k < n; ++k) Put(state_, texRow[columns[k]], color, dst + k);
   }

@@ -45,11 +45,19 @@ class Rasterizer {
   // are exactly those the two DrawTriangle calls would give.
   bool DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2, const ScreenVertex& b0,
                      const ScreenVertex& b1, const ScreenVertex& b2);
+  // Whether two triangles tile a rectangle DrawRectangle takes, and its corner and opposite corner.
+  static bool FindRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
+                            const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2,
+                            const ScreenVertex*& corner, const ScreenVertex*& opposite);
+  // True when drawing that rectangle would replace every pixel it covers with an opaque texel,
+  // whatever the frame held there; `covered` then names those pixels. Draws nothing.
+  bool ReplacesRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, Rect& covered) const;
 
  private:
   struct Vertex;
-  struct Span;
+  struct RectanglePlan;
   bool Prepare(const ScreenVertex& in, Vertex& out) const;
+  bool PlanRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, RectanglePlan& plan) const;
   void FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite);
   void ShadeSpan(uint32_t* dst, int64_t n, const ExactPlane* planes, const ExactPlane* four, bool gouraud,
                  uint32_t color) const;

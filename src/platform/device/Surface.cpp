@@ -1,6 +1,7 @@
 #include "platform/device/Surface.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +20,17 @@ uint64_t Surface::Version() const {
     changed_ = false;
   }
   return version_;
+}
+
+const std::vector<Rect>* Surface::ChangedSince(uint64_t base) const {
+  if (base == 0 || base != changesBase_ || changesVersion_ != Version()) return nullptr;
+  return &changes_;
+}
+
+void Surface::NoteChanges(uint64_t base, std::vector<Rect> rects) {
+  changesBase_ = base;
+  changes_ = std::move(rects);
+  changesVersion_ = Version();
 }
 
 Texture::~Texture() {

@@ -57,6 +57,12 @@ class Surface {
   // same version only when one is a copy of the other, pixels and all.
   uint64_t Version() const;
 
+  // Where the pixels differ from those of an earlier version `base`, when the one who changed
+  // them said so (the device does, for a scene drawn over the last): null when not known.
+  const std::vector<Rect>* ChangedSince(uint64_t base) const;
+  // Says that the pixels as they are now differ from those of version `base` only inside `rects`.
+  void NoteChanges(uint64_t base, std::vector<Rect> rects);
+
  private:
   void Touch() { changed_ = true; }
 
@@ -69,6 +75,8 @@ class Surface {
   mutable bool changed_ = true;
   mutable std::shared_ptr<const AlphaRuns> runs_;
   mutable uint64_t runsVersion_ = 0;
+  uint64_t changesBase_ = 0, changesVersion_ = 0;
+  std::vector<Rect> changes_;
 };
 
 // A texture with one level; "managed": it survives device resets without help.
