@@ -1,8 +1,8 @@
 // The play frame as the game runs it: a frame every 16.7 ms, the thread asleep in between, so
 // that each frame starts with the caches as other work left them. One frame is AdvanceFrame,
 // DrawFrame and presenting the frame, as the SDL backend's software path does, into a window's
-// memory of the given size (XRGB, as an X11 window of depth 24), skipped when the frame's version
-// did not move. The time of a frame is the CPU time of the thread from the frame's start to the
+// memory of the given size (XRGB, as an X11 window of depth 24): skipped when the frame's version
+// did not move, only the changed parts when the device says where they are. The time of a frame is the CPU time of the thread from the frame's start to the
 // end of its present (the sleep is not counted); p50 and p95 are of those times. BM_HotPlay runs
 // the same frames back to back, which keeps everything in the caches: the ratio of the two is
 // what a hot loop flatters.
@@ -63,11 +63,16 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   bool Ok() const { return surface_ != nullptr; }
+  // As the backend presents: only the parts the device says changed since the frame on display.
   void Present(const platform::Surface& frame) {
     if (frame.Version() == version_) return;
-    version_ = frame.Version();
     const auto w = static_cast<int32_t>(frame.Width()), h = static_cast<int32_t>(frame.Height());
-    scaler_.Draw({frame.Pixels().data(), w, h, w}, target_, placed_);
+    const platform::sdl::FrameView view{frame.Pixels().data(), w, h, w};
+    if (const std::vector<platform::Rect>* changes = version_ != 0 ? frame.ChangedSince(version_) : nullptr)
+      scaler_.DrawParts(view, target_, placed_, *changes, sent_);
+    else
+      scaler_.Draw(view, target_, placed_);
+    version_ = frame.Version();
     benchmark::DoNotOptimize(surface_->pixels);
     benchmark::ClobberMemory();
   }
@@ -77,6 +82,7 @@ class Window {
   platform::sdl::PixelTarget target_;
   platform::sdl::FrameRect placed_;
   platform::sdl::FrameScaler scaler_;
+  std::vector<platform::sdl::FrameRect> sent_;
   uint64_t version_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // every target pixel is the frame pixel the pointer maps back to there, in the target's format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -177,6 +179,51 @@ TEST(FrameScalerTest, ReusedScalerFollowsANewFactorAndStride) {
     for (int32_t y = 0; y < fh; ++y) packed.insert(packed.end(), &frame[static_cast<size_t>(y) * stride], &frame[static_cast<size_t>(y) * stride + fw]);
     ExpectScaled(window, packed, fw, fh, {0, 0, fw * k, fh * k});
   }
+}
+
+// A frame drawn, then changed in a few places and only those parts drawn again: the window shows
+// the changed frame, and only the rectangles sent hold new pixels.
+TEST(FrameScalerTest, PartsDrawnAgainShowTheChangedFrame) {
+  const int32_t fw = 64, fh = 48, k = 3;
+  std::vector<uint32_t> frame = NoiseFrame(fw, fh, 4);
+  Window window(kXrgb, fw * k + 10, fh * k + 6);
+  const FrameRect placed{5, 3, fw * k, fh * k};
+  FrameScaler scaler;
+  scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), placed);
+  const std::vector<platform::Rect> parts = {{0, 0, 16, 16}, {40, 30, 64, 48}, {60, -5, 80, 3}};
+  for (const platform::Rect& part : parts)
+    for (int32_t y = std::max(part.top, 0); y < std::min(part.bottom, fh); ++y)
+      for (int32_t x = std::max(part.left, 0); x < std::min(part.right, fw); ++x) frame[static_cast<size_t>(y) * fw + x] ^= 0x00FF00FFu;
+  const std::vector<uint8_t> before = window.bytes;
+  std::vector<FrameRect> sent;
+  scaler.DrawParts({frame.data(), fw, fh, fw}, window.Target(), placed, parts, sent);
+  ExpectScaled(window, frame, fw, fh, placed);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ((std::array<int32_t, 4>{sent[2].x, sent[2].y, sent[2].w, sent[2].h}),
+            (std::array<int32_t, 4>{5 + 60 * k, 3, 4 * k, 3 * k}));  // clipped to the frame first
+  for (int32_t y = 0; y < window.height; ++y)
+    for (int32_t x = 0; x < window.width; ++x) {
+      bool inSent = false;
+      for (const FrameRect& r : sent) inSent |= x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+      const size_t at = static_cast<size_t>(y) * window.pitch + static_cast<size_t>(x) * 4;
+      if (!inSent) {
+        ASSERT_EQ(std::memcmp(&window.bytes[at], &before[at], 4), 0) << x << "," << y;
+      }
+    }
+}
+
+TEST(FrameScalerTest, PartsOfAPlacementThatIsNoWholeFactorDrawTheWholeFrame) {
+  const int32_t fw = 64, fh = 48;
+  const std::vector<uint32_t> frame = NoiseFrame(fw, fh, 5);
+  Window window(kXrgb, 40, 30);
+  const FrameRect placed = FitFrame(40, 30, fw, fh);  // smaller than the frame
+  FrameScaler scaler;
+  std::vector<FrameRect> sent;
+  scaler.DrawParts({frame.data(), fw, fh, fw}, window.Target(), placed, {{0, 0, 4, 4}}, sent);
+  ExpectScaled(window, frame, fw, fh, placed);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ((std::array<int32_t, 4>{sent[0].x, sent[0].y, sent[0].w, sent[0].h}),
+            (std::array<int32_t, 4>{placed.x, placed.y, placed.w, placed.h}));
 }
 
 TEST(FrameScalerTest, BarsAreBlackAroundThePlacementAndLeaveItAlone) {

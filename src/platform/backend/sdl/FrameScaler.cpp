@@ -12,10 +12,11 @@
 namespace platform::sdl {
 namespace {
 
-// Rows at least this long are written with streaming stores. The window's memory is cold when a
-// frame comes 16.7 ms after the last, and a scaled frame is several times the cache: reading it
-// in before overwriting it cost a quarter more time in the paced benchmark at 3840x2160.
-constexpr size_t kStreamingRowBytes = 4096;
+// Rows at least this long are written with streaming stores: the window's memory is cold when a
+// frame comes 16.7 ms after the last, and reading each line in before overwriting it cost a
+// third more time in the paced play benchmark at 3840x2160 (a part of a scaled row is 128 bytes
+// at least).
+constexpr size_t kStreamingRowBytes = 128;
 
 struct Channel {
   uint32_t shift = 0;  // where the channel starts in the target's value
@@ -180,6 +181,32 @@ void FrameScaler::Draw(const FrameView& frame, const PixelTarget& target, const 
     DrawWhole(frame, target, placed, k);
   else
     DrawNearest(frame, target, placed);
+}
+
+void FrameScaler::DrawParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                            const std::vector<Rect>& parts, std::vector<FrameRect>& sent) {
+  sent.clear();
+  const int32_t k = WholeFactor(placed, frame.width, frame.height);
+  if (k == 0 || !Inside(placed, target) || !frame.pixels || !target.pixels || target.layout.bytesPerPixel < 2 ||
+      target.layout.bytesPerPixel > 4) {
+    Draw(frame, target, placed);
+    const int32_t x0 = std::max(placed.x, 0), y0 = std::max(placed.y, 0);
+    const auto x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{placed.x} + placed.w, target.width));
+    const auto y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{placed.y} + placed.h, target.height));
+    if (x0 < x1 && y0 < y1) sent.push_back({x0, y0, x1 - x0, y1 - y0});
+    return;
+  }
+  converted_.resize(static_cast<size_t>(frame.width));
+  for (const Rect& part : parts) {
+    const int32_t left = std::max(part.left, 0), top = std::max(part.top, 0);
+    const int32_t right = std::min(part.right, frame.width), bottom = std::min(part.bottom, frame.height);
+    if (left >= right || top >= bottom) continue;
+    const FrameView piece{frame.pixels + static_cast<std::ptrdiff_t>(top) * frame.stride + left, right - left,
+                          bottom - top, frame.stride};
+    const FrameRect where{placed.x + left * k, placed.y + top * k, piece.width * k, piece.height * k};
+    DrawWhole(piece, target, where, k);
+    sent.push_back(where);
+  }
 }
 
 void FrameScaler::DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t k) {

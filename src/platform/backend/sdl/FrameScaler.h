@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/device/Surface.h"
 
 namespace platform::sdl {
 
@@ -50,6 +51,12 @@ class FrameScaler {
   // Draws the frame into `placed` of the target. Pixels of `placed` outside the target are left
   // out; nothing outside `placed` is written.
   void Draw(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
+
+  // Draws only the parts of the frame named (frame pixels, clipped to the frame) where they go in
+  // `placed`, and gives the target rectangles written in `sent`. A placement that is no whole
+  // factor, or reaches past the target, draws the whole frame instead.
+  void DrawParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                 const std::vector<Rect>& parts, std::vector<FrameRect>& sent);
 
   // Paints the target black outside `placed`: the bars around a letterboxed frame.
   static void PaintBars(const PixelTarget& target, const FrameRect& placed);

@@ -167,7 +167,16 @@ void SdlBackend::PresentFramebuffer(Window& entry, const Surface& frame) {
     NoteBars(entry, screen, placed);
   }
   const sdl::FrameView view{frame.Pixels().data(), fw, fh, fw};
-  entry.scaler.Draw(view, target, placed);
+  // A frame drawn over the one on display says where it changed; the rest is on screen already.
+  const bool sameFrame = entry.shown && entry.frameWidth == fw && entry.frameHeight == fh && entry.frameVersion != 0;
+  const std::vector<Rect>* changes = !newLayout && sameFrame ? frame.ChangedSince(entry.frameVersion) : nullptr;
+  std::vector<sdl::FrameRect>& sent = entry.sent;
+  if (changes) {
+    entry.scaler.DrawParts(view, target, placed, *changes, sent);
+  } else {
+    entry.scaler.Draw(view, target, placed);
+    sent.assign(1, placed);
+  }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
   entry.shown = true;
   entry.frameWidth = fw;
@@ -177,9 +186,13 @@ void SdlBackend::PresentFramebuffer(Window& entry, const Surface& frame) {
     SDL_UpdateWindowSurface(entry.window);
     return;
   }
-  SDL_Rect area{placed.x, placed.y, placed.w, placed.h};
-  SDL_Rect whole{0, 0, screen->w, screen->h};
-  if (SDL_IntersectRect(&area, &whole, &area)) SDL_UpdateWindowSurfaceRects(entry.window, &area, 1);
+  std::vector<SDL_Rect> rects;
+  const SDL_Rect whole{0, 0, screen->w, screen->h};
+  for (const sdl::FrameRect& r : sent) {
+    SDL_Rect area{r.x, r.y, r.w, r.h};
+    if (SDL_IntersectRect(&area, &whole, &area)) rects.push_back(area);
+  }
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(entry.window, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlBackend::RedrawFramebuffer(Window& entry) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/FrameScaler.h"
@@ -77,6 +78,7 @@ class SdlBackend : public Backend {
     int32_t barsWidth = 0, barsHeight = 0;
     sdl::FrameRect barsPlaced;
     sdl::FrameScaler scaler;
+    std::vector<sdl::FrameRect> sent;  // the window's rectangles the last present wrote
   };
 
   Window* Find(WindowId window);
