@@ -102,6 +102,23 @@ if copy:
         if play and replay else ""
     row("  memcpy of the 640x480x4 frame", us(seconds(copy)), note)
 
+for size in ("640/480", "1920/1080", "3840/2160"):
+    ours = find("present_bench", "BM_Present/" + size)
+    blit = find("present_bench", "BM_SdlBlitScaled/" + size)
+    if ours:
+        note = "SDL_BlitScaled %s, %.1fx ours" % (ms(seconds(blit)), seconds(blit) / seconds(ours)) if blit else ""
+        row("present of a whole frame, window %s" % size.replace("/", "x"), ms(seconds(ours)), note)
+
+for size in ("640/480", "3840/2160"):
+    paced = find("paced_play_bench", "BM_PacedPlay/" + size)
+    hot = find("paced_play_bench", "BM_HotPlay/" + size)
+    if paced:
+        note = "p95 %s, %.1f %% of one core" % (us(paced.get("p95_us", 0) * 1e-6), paced.get("core_pct", 0))
+        if hot:
+            note += "; back to back %s (%.1fx less)" % (us(seconds(hot)), seconds(paced) / seconds(hot))
+        row("play frame every 16.7 ms, window %s (advance, draw, present)" % size.replace("/", "x"),
+            us(seconds(paced)), note)
+
 device = find("frame_bench", "BM_DeviceFrame")
 sdl_scene = find("frame_bench", "BM_SdlSoftwareFrame")
 if device and sdl_scene:

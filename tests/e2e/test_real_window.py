@@ -11,13 +11,14 @@ import unittest
 import e2e
 
 HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("xprop"))
+HAVE_MAGICK = bool(shutil.which("import") and shutil.which("compare") and shutil.which("convert"))
 TIMEOUT = 30
 
 
-def start_xvfb(log):
+def start_xvfb(log, screen="1024x768x24"):
     """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                                 "-nolisten", "tcp"],
                                pass_fds=(write_end,), stdout=log, stderr=log, stdin=subprocess.DEVNULL)
     os.close(write_end)
@@ -61,15 +62,17 @@ def brightness_and_colours(image):
     return mean, len(set(pixels))
 
 
-@unittest.skipUnless(HAVE_X, "needs Xvfb and xdotool")
-class RealWindowTest(unittest.TestCase):
+class RealWindowCase(unittest.TestCase):
+    """The game on a display of its own: launching it, pressing keys, taking screenshots."""
+    SCREEN = "1024x768x24"
+
     def setUp(self):
         # Cleanups run even when setUp fails half way, last first: the game, Xvfb, then the folder.
         self.folder = e2e.GameFolder()
         self.addCleanup(self.folder.remove)
         self.xvfb_log = open(self.folder.file("xvfb.log"), "w")
         self.addCleanup(self.xvfb_log.close)
-        self.xvfb, self.display = start_xvfb(self.xvfb_log)
+        self.xvfb, self.display = start_xvfb(self.xvfb_log, self.SCREEN)
         self.addCleanup(stop, self.xvfb)
         self.game = None
         self.addCleanup(lambda: stop(self.game))
@@ -139,6 +142,10 @@ class RealWindowTest(unittest.TestCase):
         self.assertGreater(on_play, 0.6, "the play screen (%.2f like it, %.2f like the start)" % (on_play, on_start))
         self.assertGreater(on_play, on_start + 0.2)
 
+
+
+@unittest.skipUnless(HAVE_X, "needs Xvfb and xdotool")
+class RealWindowTest(RealWindowCase):
     def test_enter_starts_play_and_escape_ends_cleanly(self):
         start, play = self.reference_frames()
         window = self.launch()
@@ -197,6 +204,72 @@ class RealWindowTest(unittest.TestCase):
         record = self.folder.record_bytes()
         self.assertIsNotNone(record, "the record is written on the way out")
         self.assertEqual(record[0], 1, "with the run's level")
+
+
+@unittest.skipUnless(HAVE_X and HAVE_MAGICK, "needs Xvfb, xdotool and ImageMagick")
+class ExactScreenTest(RealWindowCase):
+    """Play runs for a while, so that the screen is made of many frames each sent only where it
+    changed; then the game pauses, and the screen must be the paused frame exactly, as the game
+    itself saves it (F12), every screen pixel compared."""
+    SCREEN = "1920x1080x24"
+
+    def setUp(self):
+        super().setUp()
+        self.shots = self.folder.file("shots")
+        os.makedirs(self.shots)
+        self.env["XDG_PICTURES_DIR"] = self.shots
+
+    def play_then_pause(self, full_screen):
+        start, _ = self.reference_frames()
+        window = self.launch()
+        self.wait_for(window, start, "start.png")
+        self.press(window, "Return")
+        if full_screen:
+            self.x("xdotool", "keydown", "alt", "keydown", "Return")
+            time.sleep(0.2)
+            self.x("xdotool", "keyup", "Return", "keyup", "alt")
+            time.sleep(1.0)
+        for x in range(-300, 300, 25):  # the rabbit hops after the pointer
+            self.x("xdotool", "mousemove", "--window", window, str(x + (960 if full_screen else 320)), "300")
+            time.sleep(0.05)
+        self.press(window, "p")
+        time.sleep(1.5)
+        self.press(window, "F12")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.listdir(self.shots) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertTrue(os.listdir(self.shots), "F12 saved the frame")
+        return window, os.path.join(self.shots, os.listdir(self.shots)[0])
+
+    def assertScreenShows(self, screen, frame, factor, place):
+        scaled = self.folder.file("scaled.png")
+        self.x("convert", frame, "-sample", "%d%%" % (100 * factor), "png24:" + scaled)
+        placed = self.folder.file("placed.png")
+        self.x("convert", screen, "-crop", place, "+repage", "png24:" + placed)
+        differing = subprocess.run(["compare", "-metric", "AE", placed, scaled, self.folder.file("diff.png")],
+                                   capture_output=True, text=True, timeout=TIMEOUT).stderr.strip()
+        self.assertEqual(differing, "0", "screen pixels unlike the frame's")
+        _, _, rows = e2e.read_png(frame)
+        self.assertGreater(len({p[:3] for row in rows[::8] for p in row[::8]}), 256, "a painted scene")
+
+    def test_a_window_shows_the_frame_exactly(self):
+        window, frame = self.play_then_pause(full_screen=False)
+        screen = self.folder.file("screen.png")
+        self.x("import", "-window", window, "png24:" + screen)
+        self.assertScreenShows(screen, frame, 1, "640x480+0+0")
+
+    @unittest.skipUnless(shutil.which("openbox"), "needs openbox: without a window manager Xvfb keeps the window small")
+    def test_full_screen_shows_each_frame_pixel_as_two_by_two_screen_pixels(self):
+        wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, wm)
+        time.sleep(1.0)
+        _, frame = self.play_then_pause(full_screen=True)
+        screen = self.folder.file("screen.png")
+        self.x("import", "-window", "root", "png24:" + screen)
+        self.assertScreenShows(screen, frame, 2, "1280x960+320+60")
+        for bar in ("320x1080+0+0", "320x1080+1600+0", "1280x60+320+0", "1280x60+320+1020"):
+            brightest = self.x("convert", screen, "-crop", bar, "+repage", "-format", "%[fx:maxima]", "info:")
+            self.assertEqual(float(brightest), 0.0, "a black bar at " + bar)
 
 
 if __name__ == "__main__":
