@@ -76,7 +76,8 @@ measure() {
   game_after=$(cpu_ticks "$game_pid"); x_after=$(cpu_ticks "$xvfb_pid")
   if [ -n "${PLAY_SHOTS:-}" ] && command -v import >/dev/null; then
     mkdir -p "$PLAY_SHOTS"
-    import -window root "png24:$PLAY_SHOTS/$(basename "$(dirname "$program")")-$screen-$fullscreen.png" 2>/dev/null || true
+    local label="${program%/velmora}"
+    import -window root "png24:$PLAY_SHOTS/${label//\//_}-$screen-$fullscreen.png" 2>/dev/null || true
   fi
   kill "$sweep_pid" 2>/dev/null || true
   wait "$sweep_pid" 2>/dev/null || true
