@@ -258,7 +258,7 @@ class ExactScreenTest(RealWindowCase):
         self.x("import", "-window", window, "png24:" + screen)
         self.assertScreenShows(screen, frame, 1, "640x480+0+0")
 
-    @unittest.skipUnless(shutil.which("openbox"), "needs openbox: without a window manager Xvfb keeps the window small")
+    @unittest.skipUnless(shutil.which("openbox"), "needs openbox, the window manager the full-screen switch is checked under")
     def test_full_screen_shows_each_frame_pixel_as_two_by_two_screen_pixels(self):
         wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(stop, wm)
