@@ -205,6 +205,38 @@ class RealWindowTest(RealWindowCase):
         self.assertIsNotNone(record, "the record is written on the way out")
         self.assertEqual(record[0], 1, "with the run's level")
 
+    def test_f12_saves_the_play_screen_into_the_pictures_folder(self):
+        start, play = self.reference_frames()
+        home = self.folder.file("home")
+        os.makedirs(os.path.join(home, "Pictures"))
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        self.env.pop("XDG_PICTURES_DIR", None)
+        window = self.launch()
+        self.wait_for(window, start, "start.png")
+        self.press(window, "Return")
+        time.sleep(1.0)
+        self.assertShowsPlay(window, start, play)
+        self.x("xdotool", "key", "F12")  # a tap, quicker than a frame
+        pictures = os.path.join(home, "Pictures")
+
+        def shown():  # what a file manager lists; the picture appears there whole
+            return [name for name in os.listdir(pictures) if not name.startswith(".")]
+
+        deadline = time.monotonic() + TIMEOUT
+        while not shown() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        saved = shown()
+        self.assertEqual(len(saved), 1)
+        self.assertRegex(saved[0], r"^velmora-\d{4}-\d\d-\d\d-\d{6}\.png$")
+        shot = e2e.read_png(os.path.join(pictures, saved[0]))
+        self.assertEqual(shot[:2], (640, 480))
+        self.assertGreater(matching_share(shot, play), 0.6, "the play screen as drawn")
+        self.press(window, "Escape")
+        self.game.wait(timeout=TIMEOUT)
+        self.err.seek(0)
+        self.assertIn("velmora: screenshot saved as %s/%s" % (pictures, saved[0]), self.err.read())
+        self.assertEqual(os.listdir(pictures), saved, "nothing half-written is left behind")
+
 
 @unittest.skipUnless(HAVE_X and HAVE_MAGICK, "needs Xvfb, xdotool and ImageMagick")
 class ExactScreenTest(RealWindowCase):

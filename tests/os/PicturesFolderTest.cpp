@@ -81,6 +81,7 @@ TEST(PngWriterTest, KeepsAnExistingFileOrReplacesIt) {
   frame.Pixels()[0] = 0x00FF0000u;
   EXPECT_EQ(platform::WriteOpaquePng(frame, path, true), platform::PngWrite::Exists);
   EXPECT_EQ(test::ReadFile(path), first);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "no unfinished copy left";
   EXPECT_EQ(platform::WriteOpaquePng(frame, path, false), platform::PngWrite::Written);
   EXPECT_NE(test::ReadFile(path), first);
 

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -24,26 +28,64 @@ bool Encode(const Surface& frame, std::FILE* file) {
   return encoded;
 }
 
-}  // namespace
-
-PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keepExisting, std::string* why) {
-  std::FILE* file = std::fopen(path.c_str(), keepExisting ? "wbx" : "wb");
-  if (!file) {
-    const int error = errno;
-    if (why) *why = std::strerror(error);
-    return keepExisting && error == EEXIST ? PngWrite::Exists : PngWrite::Failed;
-  }
+// Writes the picture into `file` and closes it; false with `why` set when it could not.
+bool WriteFile(const Surface& frame, std::FILE* file, std::string* why) {
   const bool encoded = Encode(frame, file);
   errno = 0;
   const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   const int error = errno;
   const bool closed = std::fclose(file) == 0;
-  if (encoded && flushed && closed) return PngWrite::Written;
+  if (encoded && flushed && closed) return true;
   if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : IMG_GetError());
-  // Only a file this call created is ours to take away again; a path that was there may be
-  // anything, a device among them.
-  if (keepExisting) std::remove(path.c_str());
+  return false;
+}
+
+std::FILE* CreateNew(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && !file) close(fd);
+  return file;
+}
+
+PngWrite LinkIn(const std::string& part, const std::string& path, std::string* why) {
+  if (link(part.c_str(), path.c_str()) == 0) return PngWrite::Written;
+  if (errno == EEXIST) return PngWrite::Exists;
+  // Some file systems (FAT on a memory stick) have no links; a rename there replaces, so look first.
+  if (access(path.c_str(), F_OK) == 0) return PngWrite::Exists;
+  if (rename(part.c_str(), path.c_str()) == 0) return PngWrite::Written;
+  if (why) *why = std::strerror(errno);
   return PngWrite::Failed;
+}
+
+// A new file appears whole or not at all: it is written under a name of its own beside `path`
+// and then linked in, which fails rather than replace a file that came meanwhile.
+PngWrite WriteNew(const Surface& frame, const std::string& path, std::string* why) {
+  const size_t slash = path.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  // Hidden, so that a file manager does not show the unfinished picture.
+  const std::string part =
+      path.substr(0, nameAt) + "." + path.substr(nameAt) + ".part-" + std::to_string(getpid());
+  std::FILE* file = CreateNew(part);
+  if (!file) {
+    if (why) *why = std::strerror(errno);
+    return PngWrite::Failed;
+  }
+  PngWrite result = PngWrite::Failed;
+  if (WriteFile(frame, file, why)) result = LinkIn(part, path, why);
+  unlink(part.c_str());
+  return result;
+}
+
+}  // namespace
+
+PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keepExisting, std::string* why) {
+  if (keepExisting) return WriteNew(frame, path, why);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    if (why) *why = std::strerror(errno);
+    return PngWrite::Failed;
+  }
+  return WriteFile(frame, file, why) ? PngWrite::Written : PngWrite::Failed;
 }
 
 }  // namespace platform

@@ -9,8 +9,8 @@ namespace platform {
 
 enum class PngWrite { Written, Exists, Failed };
 
-// With `keepExisting` an existing file is left alone (Exists) rather than replaced, and a
-// failed write leaves nothing behind. On Failed `why` says what went wrong.
+// With `keepExisting` the file appears whole or not at all, and an existing one is left alone
+// (Exists) rather than replaced. On Failed `why` says what went wrong.
 PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keepExisting, std::string* why = nullptr);
 
 }  // namespace platform
