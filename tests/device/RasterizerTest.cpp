@@ -162,6 +162,10 @@ const ShadeCase kShadeCases[] = {
     {"nearly transparent", NoChange, true, 0x01FFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFE010101u},
     {"nearly opaque", NoChange, true, 0xFE102030u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFE112131u},
     {"no texture draws the vertex colour", NoChange, false, 0, 0x80FF0000u, 0xFF0000FFu, 0xBF80007Fu},
+    // 51, 102 and 153 at alpha 128 over black are 25.6, 51.2 and 76.8; over white 152.6, 178.2
+    // and 203.8: each channel rounds to the nearest, never down.
+    {"no texture rounds over black", NoChange, false, 0, 0x80336699u, 0xFF000000u, 0xBF1A334Du},
+    {"no texture rounds over white", NoChange, false, 0, 0x80336699u, 0xFFFFFFFFu, 0xBF99B2CCu},
     {"blending off writes the modulated colour", BlendOff, true, 0x80336699u, 0x80FF0000u, 0xFF0000FFu, 0x40330000u},
     {"alpha from the texture only", AlphaFromTexture, true, 0x80FFFFFFu, 0x00FFFFFFu, 0xFF000000u, 0xBF808080u},
     {"alpha from the diffuse only", AlphaFromDiffuse, true, 0x00FFFFFFu, 0x80FFFFFFu, 0xFF000000u, 0xBF808080u},

@@ -173,6 +173,8 @@ TEST_F(WorldTest, ReachIsBelowY336AndWithinOneLaneToTheRight) {
       {6, 337, 0, false}, {4, 383, 0, true},  {4, 400, 0, true},  {4, 1000, 0, true},
       // In mid-hop the reach moves with the rabbit: centre 4 × 64 + 40 + 32 = 328.
       {6, 340, 40, true}, {4, 340, 40, false}, {5, 340, -40, false}, {3, 340, -40, true},
+      // A centre exactly 64 pixels from the gift's x is out of reach, one pixel nearer is in.
+      {6, 340, 32, false}, {6, 340, 33, true}, {3, 340, -32, false}, {3, 340, -33, true},
   };
   for (const Case c : cases) {
     world.gifts.clear();

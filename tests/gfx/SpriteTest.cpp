@@ -27,6 +27,7 @@ struct CornerCase {
   const char* angle;
   const char* scaleX;
   Corner expected[4];  // top-left, top-right, bottom-right, bottom-left
+  uint32_t width = 32, height = 32;
   friend void PrintTo(const CornerCase& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -36,7 +37,7 @@ TEST_P(SpriteCorners, TurnAndScaleAboutTheWholePixelCentre) {
   const CornerCase& c = GetParam();
   gfxtest::ImageFolder folder;
   platform::Device device;
-  auto node = MakeNode("DSprite", "s", {{"ImageFName", folder.Png("q.png", 32, 32, Quarters)},
+  auto node = MakeNode("DSprite", "s", {{"ImageFName", folder.Png("q.png", c.width, c.height, Quarters)},
                                         {"DestX", "100"},
                                         {"DestY", "100"},
                                         {"Angle", c.angle},
@@ -64,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"Plain", "0", "1", {{100.5f, 100.5f}, {132.5f, 100.5f}, {132.5f, 132.5f}, {100.5f, 132.5f}}},
         // Centre (116, 116); a positive angle turns clockwise on a y-down screen.
         CornerCase{"QuarterTurn", "1.5707964", "1", {{131.5f, 100.5f}, {131.5f, 132.5f}, {99.5f, 132.5f}, {99.5f, 100.5f}}},
-        CornerCase{"ScaledX2", "0", "2", {{85.0f, 100.5f}, {149.0f, 100.5f}, {149.0f, 132.5f}, {85.0f, 132.5f}}}),
+        CornerCase{"ScaledX2", "0", "2", {{85.0f, 100.5f}, {149.0f, 100.5f}, {149.0f, 132.5f}, {85.0f, 132.5f}}},
+        // 40 by 20 about its centre (120, 110): the width doubled to 80, then stood upright.
+        CornerCase{"WideScaledAndTurned", "1.5707964", "2",
+                   {{129.5f, 71.0f}, {129.5f, 151.0f}, {109.5f, 151.0f}, {109.5f, 71.0f}}, 40, 20}),
     [](const testing::TestParamInfo<CornerCase>& info) { return std::string(info.param.label); });
 
 TEST(DSprite, QuadUsesTheTexturesRealSize) {

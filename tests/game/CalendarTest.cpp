@@ -1,0 +1,27 @@
+// Days left in the year across the Gregorian leap rules, century years included.
+#include <gtest/gtest.h>
+
+#include "game/Calendar.h"
+
+namespace {
+
+TEST(CalendarTest, CenturyYearsAreLeapOnlyEveryFourHundredYears) {
+  struct Case {
+    platform::Date date;
+    int daysLeft;
+  };
+  const Case cases[] = {
+      {{2000, 1, 1}, 365},  // divisible by 400: a leap year
+      {{2100, 1, 1}, 364},  // divisible by 100 only: a common year
+      {{1900, 1, 1}, 364},
+      {{2000, 2, 29}, 306},
+      {{2100, 2, 28}, 306},
+      {{2000, 3, 1}, 305},  // February is behind: the same count as in a common year
+      {{2100, 3, 1}, 305},
+      {{2000, 12, 31}, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(game::DaysLeftInYear(c.date), c.daysLeft) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+}  // namespace
