@@ -149,6 +149,14 @@ void AppTest::BeginPlay() {
   ASSERT_EQ(game::gameState.level, 1);
 }
 
+void AppTest::ReachTheWin() {
+  game::gameState.level = 9;
+  game::gameState.levelIntro = 0;
+  game::gameState.giftTarget = game::gameState.giftsCaught = 777;
+  Frames(1);
+  ASSERT_EQ(game::gameState.level, 10);
+}
+
 void AppTest::Hover(const Box& box) {
   backend.MoveMouse(box.CentreX(), box.CentreY());
   Frames(1);

@@ -77,6 +77,8 @@ class AppTest : public ::testing::Test {
   void LeaveStartScreen();
   // Leaves the start screen and runs the first play frame (level 1 begins).
   void BeginPlay();
+  // From level 9 at its target of 777 gifts: the next frame begins level 10 and its win intro.
+  void ReachTheWin();
   void Hover(const Box& box);
 
   // The audio calls of one kind ("PlaySample", ...) recorded since MarkAudio, each as

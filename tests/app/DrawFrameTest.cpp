@@ -142,11 +142,7 @@ TEST_F(DrawFrameTest, TextsCastADarkShadowOnePixelRightAndDown) {
 TEST_F(DrawFrameTest, TheWinShowsTheCongratulationAndTheCodeword) {
   Start();
   BeginPlay();
-  gameState.level = 9;
-  gameState.levelIntro = 0;
-  gameState.giftTarget = gameState.giftsCaught = 777;
-  Frames(1);
-  ASSERT_EQ(gameState.level, 10);
+  ReachTheWin();
   ASSERT_FALSE(gameState.codeword.empty());
 
   TextScratch expected(*game->device);
@@ -156,6 +152,12 @@ TEST_F(DrawFrameTest, TheWinShowsTheCongratulationAndTheCodeword) {
   const Rect gifts = expected.Print(expected.Small(), 400, 456, kHud, "777/000");
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(first, second))));
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(gifts)));
+}
+
+// "Game paused" at (272, y), "Press 'P' to resume" a line below at x 256; returns their box.
+Rect PrintPauseTexts(TextScratch& scratch, int32_t y) {
+  return Union(scratch.Print(scratch.Small(), 272, y, kWhite, "Game paused"),
+               scratch.Print(scratch.Small(), 256, y + 14, kWhite, "Press 'P' to resume"));
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -178,21 +180,15 @@ TEST_F(DrawFrameTest, WhilePausedTheIntroKeepsItsAlphaAndThePauseTextsStandBelow
   const uint32_t colour = IntroColour();
   EXPECT_LT(colour >> 24, 255u);
   const Rect intro = expected.PrintCentred(expected.Small(), 320, 235, colour, "Level 1: catch 25 gifts");
-  const Rect pause = Union(expected.Print(expected.Small(), 272, intro.bottom, kWhite, "Game paused"),
-                           expected.Print(expected.Small(), 256, intro.bottom + 14, kWhite, "Press 'P' to resume"));
+  const Rect pause = PrintPauseTexts(expected, intro.bottom);
   EXPECT_FALSE(Overlap(intro, pause));
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(intro, pause))));
-
 }
 
 TEST_F(DrawFrameTest, PausedDuringTheWinThePauseTextsStandBelowTheCodeword) {
   Start();
   BeginPlay();
-  gameState.level = 9;
-  gameState.levelIntro = 0;
-  gameState.giftTarget = gameState.giftsCaught = 777;
-  Frames(1);
-  ASSERT_EQ(gameState.level, 10);
+  ReachTheWin();
   gameState.paused = 1;
   Frames(1);
 
@@ -200,8 +196,7 @@ TEST_F(DrawFrameTest, PausedDuringTheWinThePauseTextsStandBelowTheCodeword) {
   const uint32_t colour = IntroColour();
   Rect win = expected.PrintCentred(expected.Small(), 320, 228, colour, "Congratulations! You made rabbit happy!");
   win = Union(win, expected.PrintCentred(expected.Small(), 320, 242, colour, "Secret codeword: " + gameState.codeword));
-  const Rect pause = Union(expected.Print(expected.Small(), 272, win.bottom, kWhite, "Game paused"),
-                           expected.Print(expected.Small(), 256, win.bottom + 14, kWhite, "Press 'P' to resume"));
+  const Rect pause = PrintPauseTexts(expected, win.bottom);
   EXPECT_FALSE(Overlap(win, pause));
   EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(win, pause))));
 }
@@ -213,9 +208,7 @@ TEST_F(DrawFrameTest, ThePauseTexts) {
   gameState.paused = 1;
   Frames(1);
   TextScratch expected(*game->device);
-  const Rect first = expected.Print(expected.Small(), 272, 228, kWhite, "Game paused");
-  const Rect second = expected.Print(expected.Small(), 256, 242, kWhite, "Press 'P' to resume");
-  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(first, second))));
+  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(PrintPauseTexts(expected, 228))));
 }
 
 TEST_F(DrawFrameTest, TheCreditsDrawOverThePlayScreen) {

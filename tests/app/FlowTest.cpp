@@ -95,11 +95,7 @@ TEST_F(FlowTest, TheWinIntroLastsEightSeconds) {
   backend.SetFrameTime(0.5);
   Start();
   BeginPlay();
-  gameState.level = 9;
-  gameState.levelIntro = 0;
-  gameState.giftTarget = gameState.giftsCaught = 777;
-  Frames(1);
-  ASSERT_EQ(gameState.level, 10);
+  ReachTheWin();
   Frames(15);  // 8.0 s
   EXPECT_EQ(gameState.levelIntro, 1u);
   Frames(1);
