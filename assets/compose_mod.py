@@ -553,7 +553,7 @@ def arrange_deck(song):
     """Two verses in C at 125 BPM: bells over strings with a flute answer, then harp and
     sleigh bells in eighths."""
     one = verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("pads", 30), "K.......k...B...",
-                ("S...s...S...s...", 34), level=0.85, second=(FLUTE, 26))
+                ("S...s...S...s...", 34), level=0.7, second=(FLUTE, 26))
     verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("harp", 34), "K...B...k...B...",
           ("S.h.s.h.S.h.s.h.", 34), second=(HARP, 30), bass="walk", sparkle=1)
     return one
@@ -576,10 +576,10 @@ def arrange_jingle(song):
               ("S.s.S.s.S.s.S.s.", 36), second=(FLUTE, 28), bass="walk")
 
     first = verse(song, verse_tune, verse_chords, 16, (FLUTE, 40), ("harp", 34), "K...B...K...B...",
-                  ("S.s.S.s.S.s.S.s.", 32), level=0.85)
+                  ("S.s.S.s.S.s.S.s.", 32), level=0.7)
     chorus()
     verse(song, verse_tune, verse_chords, 16, (LEAD, 44), ("pads", 28), "K...B...K...B.B.",
-          ("S.h.S.h.S.h.S.h.", 32), level=0.92, second=(HARP, 28), bass="walk")
+          ("S.h.S.h.S.h.S.h.", 32), level=0.85, second=(HARP, 28), bass="walk")
     chorus()
     return first
 
@@ -593,7 +593,7 @@ def arrange_wish(song):
     tune = transposed(WISH_MELODY, WISH_KEY + 12)
     harmony = key_chords(WISH_CHORDS, WISH_KEY)
     first = verse(song, tune, harmony, 12, (FLUTE, 42), ("pads", 30), "K...B...B...", ("S...s...s...", 34),
-                  level=0.85, second=(HARP, 30))
+                  level=0.7, second=(HARP, 30))
     verse(song, tune, harmony, 12, (LEAD, 44), ("harp", 32), "K...k...B...", ("S.h.s.h.s.h.", 34),
           second=(FLUTE, 26), bass="walk", sparkle=1)
     verse(song, tune, harmony, 12, (GLOCK, 50), ("pads", 30), "K...B...k.B.", ("S.s.S.s.S.s.", 36),
