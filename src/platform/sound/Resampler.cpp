@@ -1,6 +1,7 @@
 #include "platform/sound/Resampler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform::sound {

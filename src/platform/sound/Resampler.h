@@ -3,7 +3,6 @@
 // band (linear interpolation leaves them some 30 dB down, audible as a metallic haze).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace platform::sound {
@@ -32,9 +31,10 @@ class Resampler {
 
   // `step` is source frames per output frame: 1 copies frames, below 1 filters at the source's
   // half rate, above 1 narrows the filter with the step so that nothing aliases.
+  // `position` is never negative: truncating it is its floor, without a call into libm.
   StereoFrame Read(const SourceFrames& source, double position, double step) const {
-    const double whole = std::floor(position);
-    const auto first = static_cast<int64_t>(whole);
+    const auto first = static_cast<int64_t>(position);
+    const auto whole = static_cast<double>(first);
     if (step == 1) return ReadFrame(source, first);
     const int64_t begin = first - (kZeros - 1);
     if (step > 1 || begin < 0 || begin + kTaps > source.length) return ReadAtEdgeOrNarrowed(source, position, step);
