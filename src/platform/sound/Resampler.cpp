@@ -16,6 +16,7 @@ constexpr int kPhases = Resampler::kPhases;
 constexpr int kFineSteps = 1024;
 constexpr double kCutoff = 0.9;
 constexpr double kBeta = 7.0;
+constexpr double kMaxStretch = 16.0;
 constexpr double kPi = 3.14159265358979323846;
 
 double BesselI0(double x) {
@@ -79,7 +80,9 @@ StereoFrame Resampler::ReadFrame(const SourceFrames& source, int64_t index) {
 // Near the ends the taps that fall outside read as silence or wrap; faster than the source rate
 // the kernel is stretched by `step`, so its cutoff follows the output's half rate.
 StereoFrame Resampler::ReadAtEdgeOrNarrowed(const SourceFrames& source, double position, double step) const {
-  const double stretch = std::max(1.0, step);
+  // Beyond 16 times the source rate the filter stops widening (and lets through what aliases),
+  // so that an absurd rate cannot make one frame cost millions of taps.
+  const double stretch = std::clamp(step, 1.0, kMaxStretch);
   const int reach = static_cast<int>(std::ceil(kZeros * stretch));
   const auto centre = static_cast<int64_t>(std::floor(position));
   const auto last = static_cast<int64_t>(kZeros) * kFineSteps;

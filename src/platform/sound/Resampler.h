@@ -30,7 +30,7 @@ class Resampler {
   Resampler();
 
   // `step` is source frames per output frame: 1 copies frames, below 1 filters at the source's
-  // half rate, above 1 narrows the filter with the step so that nothing aliases.
+  // half rate, above 1 narrows the filter with the step (up to 16 times) so that nothing aliases.
   // `position` is never negative: truncating it is its floor, without a call into libm.
   StereoFrame Read(const SourceFrames& source, double position, double step) const {
     const auto first = static_cast<int64_t>(position);
