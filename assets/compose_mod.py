@@ -551,9 +551,9 @@ def verse(song, tune, harmony, rows_per_bar, lead, accompany, drums, bells, leve
 
 def arrange_deck(song):
     """Two verses in C at 125 BPM: bells over strings with a flute answer, then harp and
-    sleigh bells in eighths."""
+    sleigh bells in eighths. The medley starts, and comes back round, at full level here."""
     one = verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("pads", 30), "K.......k...B...",
-                ("S...s...S...s...", 34), level=0.7, second=(FLUTE, 26))
+                ("S...s...S...s...", 34), second=(FLUTE, 26))
     verse(song, DECK_MELODY, DECK_CHORDS, 16, (LEAD, 44), ("harp", 34), "K...B...k...B...",
           ("S.h.s.h.S.h.s.h.", 34), second=(HARP, 30), bass="walk", sparkle=1)
     return one
