@@ -241,6 +241,15 @@ class Desktop:
         time.sleep(0.1)
         self.xdotool("keyup", "Alt_L")
 
+    def game_window(self):
+        """The X window of the game on an X desktop, and its client area: (id, x, y, w, h)."""
+        found = self.x("xdotool", "search", "--onlyvisible", "--name", "^Velmora$").split()
+        if len(found) != 1:
+            return None
+        out = self.x("xdotool", "getwindowgeometry", "--shell", found[0])
+        values = dict(line.split("=", 1) for line in out.split())
+        return found[0], int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
     def start_game(self, cwd, out, err, *arguments):
         return subprocess.Popen([os.path.join(e2e.BUILD_DIR, "velmora"), *arguments], cwd=cwd, env=self.game_env,
                                 stdout=out, stderr=err, stdin=subprocess.DEVNULL)
@@ -259,39 +268,52 @@ def reference_frames():
         reference.remove()
 
 
-def frame_bytes(frame, x, y, width):
+def hover_frame(x, y):
+    """The start screen with the pointer resting at (x, y) of the frame."""
+    reference = e2e.GameFolder()
+    try:
+        run = e2e.run_script(reference, "frames 2\nmouse %d %d\nframes 40\nshot hover.png\nclose\n" % (x, y))
+        if run.returncode != 0:
+            raise AssertionError(run.stderr)
+        return e2e.read_png(reference.file("hover.png"))
+    finally:
+        reference.remove()
+
+
+def frame_bytes(frame, x, y, width, scale=1):
     _, _, rows = frame
-    return bytes(c for p in rows[y][x:x + width] for c in p[:3])
+    return bytes(c for p in rows[y][x:x + width] for c in p[:3] * scale)
 
 
 def locate(screen, frame, scale=1, samples=((10, 460), (600, 470), (320, 240), (100, 100))):
-    """Where on the screen the frame shows (1:1): the top-left of its first pixel, or None.
-    The row segment looked for is the frame's bottom bar, which does not move; the samples check
-    the rest loosely, since stars twinkle."""
-    needle = frame_bytes(frame, 8, 470, 96)
+    """Where on the screen the frame shows, magnified by a whole `scale`: the top-left of its
+    first pixel, or None. The row segment looked for is the frame's bottom bar, which does not
+    move; the samples check the rest loosely, since stars twinkle."""
+    needle = frame_bytes(frame, 8, 470, 96, scale)
     _, _, rows = frame
 
     def verify(x, y):
-        left, top = x - 8, y - 470
-        if left < 0 or top < 0 or left + 640 > screen.width or top + 480 > screen.height:
+        left, top = x - 8 * scale, y - 470 * scale
+        if left < 0 or top < 0 or left + 640 * scale > screen.width or top + 480 * scale > screen.height:
             return False
         close = 0
         for sx, sy in samples:
-            a, b = screen.pixel(left + sx, top + sy), rows[sy][sx][:3]
+            a, b = screen.pixel(left + sx * scale, top + sy * scale), rows[sy][sx][:3]
             close += all(abs(p - q) <= 24 for p, q in zip(a, b))
         return close >= len(samples) - 1
     found = screen.find(needle, verify)
-    return None if found is None else (found[0] - 8, found[1] - 470)
+    return None if found is None else (found[0] - 8 * scale, found[1] - 470 * scale)
 
 
-def share_like(screen, left, top, frame, scale=1, step=4):
-    """The share of frame pixels (every `step`-th) that the screen shows within a few steps,
-    with the frame shown at (left, top) magnified by a whole `scale`."""
+def share_like(screen, left, top, frame, scale=1, step=4, area=(0, 0, 640, 480)):
+    """The share of frame pixels (every `step`-th, within `area`: x, y, width, height) that the
+    screen shows within a few steps, with the frame shown at (left, top) magnified by `scale`."""
     _, _, rows = frame
     same = total = 0
-    for y in range(0, 480, step):
-        for x in range(0, 640, step):
-            sx, sy = left + x * scale + scale // 2, top + y * scale + scale // 2
+    ax, ay, aw, ah = area
+    for y in range(ay, ay + ah, step):
+        for x in range(ax, ax + aw, step):
+            sx, sy = int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)
             if not (0 <= sx < screen.width and 0 <= sy < screen.height):
                 continue
             total += 1

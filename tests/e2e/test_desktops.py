@@ -2,6 +2,7 @@
 nested weston with the game on Xwayland and on native Wayland. Each start plays, opens Options
 and closes it, and must still answer the keyboard and the mouse afterwards; Esc then ends it with
 status 0 and a written record."""
+import os
 import subprocess
 import unittest
 
@@ -114,6 +115,77 @@ class DesktopCase:
         self.assertIsNotNone(record, "closing writes data/player.dat")
         self.assertEqual(len(e2e.decode_record(record) or b""), 11)
 
+
+class GrowingWindowTest(DesktopCase, unittest.TestCase):
+    """The window under openbox on a screen with room for it to grow."""
+    kind = "openbox"
+    size = (1600, 1200)
+
+    def client(self):
+        return self.wait(self.desktop.game_window, "the game's window")
+
+    def settings(self):
+        path = self.folder.file("config", "velmora", "settings")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return f.read()
+
+    def test_a_larger_window_shows_the_frame_by_a_whole_factor_and_maps_the_pointer(self):
+        self.launch()
+        window, _, _, width, height = self.client()
+        self.assertEqual((width, height), (640, 480), "a first start on 1600x1200 takes factor 1")
+        self.wait_for_frame(self.start, "the start screen")
+        self.desktop.xdotool("windowsize", window, "1280", "960")
+        self.wait(lambda: self.client()[3:] == (1280, 960), "the window at 1280x960")
+        left, top = self.wait(lambda: desktops.locate(self.desktop.screen(), self.start, 2),
+                              "the start screen magnified twice")
+        # The pointer over Start, in window pixels, is over Start in the frame: it lights up.
+        x, y = e2e.button_centre(self.folder, "StartScreen", "Start")
+        hovered = desktops.hover_frame(x, y)
+        button = (x - 60, y - 12, 120, 24)
+        self.desktop.move(left + 2 * x, top + 2 * y)
+        self.wait(lambda: desktops.share_like(self.desktop.screen(), left, top, hovered, 2, 2, button) > 0.9,
+                  "Start lit under the pointer")
+        self.assertLess(desktops.share_like(self.desktop.screen(), left, top, self.start, 2, 2, button), 0.9,
+                        "a lit button looks other than the resting one")
+        self.end_with_escape()
+        self.assertIn("window = 1280x960", self.settings() or "", "the size is kept for the next start")
+
+        # The next start opens at the kept size; Ctrl+Minus takes it one factor down.
+        self.launch()
+        window, _, _, width, height = self.client()
+        self.assertEqual((width, height), (1280, 960))
+        self.wait(lambda: desktops.locate(self.desktop.screen(), self.start, 2), "the start screen magnified twice again")
+        self.desktop.xdotool("windowfocus", "--sync", window)
+        self.desktop.xdotool("key", "ctrl+minus")
+        self.wait(lambda: self.client()[3:] == (640, 480), "Ctrl+Minus: the window at 640x480")
+        self.desktop.xdotool("key", "ctrl+plus")
+        self.wait(lambda: self.client()[3:] == (1280, 960), "Ctrl+Plus: the window at 1280x960")
+        self.end_with_escape()
+
+
+class LaptopScreenTest(DesktopCase, unittest.TestCase):
+    """Full screen on the 1366x768 screen of many laptops fills its height."""
+    kind = "openbox"
+    size = (1366, 768)
+
+    def test_full_screen_fills_the_screen_height(self):
+        self.launch()
+        self.wait_for_frame(self.start, "the start screen")
+        self.desktop.alt_enter()
+        # 768 / 480 = 1.6: the frame 1024 wide, centred.
+        self.wait(lambda: desktops.share_like(self.desktop.screen(), 171, 0, self.start, scale=1.6) > 0.6,
+                  "the start screen over the whole height")
+        screen = self.desktop.screen()
+        self.assertEqual(screen.pixel(80, 384), (0, 0, 0), "a bar left of the frame")
+        self.assertEqual(screen.pixel(1290, 384), (0, 0, 0), "a bar right of the frame")
+        self.end_with_escape()
+
+
+class EnvironmentTests(DesktopCase):
+    """What every desktop must do, on a 1024x768 screen."""
+
     def test_play_options_and_escape(self):
         self.launch()
         self.play_through_options()
@@ -125,15 +197,11 @@ class DesktopCase:
         self.launch()
         origin = self.wait_for_frame(self.start, "the start screen")
         self.desktop.move(origin[0] + 320, origin[1] + 200)
-        width, height = self.size
-        # A whole factor of 1 on this screen: the frame sits in the middle, the bars around it.
-        centred = ((width - 640) // 2, (height - 480) // 2)
+        # 768 / 480 = 1.6 fills this screen from top to bottom and edge to edge.
         for turn in range(2):
             self.desktop.alt_enter()
-            self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == centred,
+            self.wait(lambda: desktops.share_like(self.desktop.screen(), 0, 0, self.start, scale=1.6) > 0.6,
                       "full screen (turn %d)" % turn)
-            black = self.desktop.screen().pixel(centred[0] // 2, height // 2)
-            self.assertEqual(black, (0, 0, 0), "the bars cover the screen beside the frame")
             self.desktop.alt_enter()
             self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == origin,
                       "the window back where it was (turn %d)" % turn)
@@ -156,19 +224,19 @@ class DesktopCase:
                          "the saved wish is still a window")
 
 
-class OpenboxTest(DesktopCase, unittest.TestCase):
+class OpenboxTest(EnvironmentTests, unittest.TestCase):
     kind = "openbox"
 
 
-class NoWindowManagerTest(DesktopCase, unittest.TestCase):
+class NoWindowManagerTest(EnvironmentTests, unittest.TestCase):
     kind = "bare"
 
 
-class XwaylandTest(DesktopCase, unittest.TestCase):
+class XwaylandTest(EnvironmentTests, unittest.TestCase):
     kind = "xwayland"
 
 
-class WaylandTest(DesktopCase, unittest.TestCase):
+class WaylandTest(EnvironmentTests, unittest.TestCase):
     kind = "wayland"
 
 

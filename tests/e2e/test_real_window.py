@@ -76,7 +76,8 @@ class RealWindowCase(unittest.TestCase):
         self.addCleanup(stop, self.xvfb)
         self.game = None
         self.addCleanup(lambda: stop(self.game))
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
+                        XDG_CONFIG_HOME=self.folder.file("config"))
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("XAUTHORITY", None)
 

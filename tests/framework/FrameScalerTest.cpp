@@ -142,8 +142,8 @@ TEST(FrameScalerTest, WholeFactorsMatchTheNearestPixelInEveryLayout) {
   }
 }
 
-// Sizes that are no whole factor (a window smaller than the frame, a fractional fit), and
-// placements that reach past the window, are sampled and clipped the same way.
+// Sizes smaller than the frame, and placements that reach past the window, are sampled and
+// clipped the same way.
 TEST(FrameScalerTest, OtherSizesAndClippedPlacementsSampleTheNearestPixel) {
   const int32_t fw = 64, fh = 48;
   const std::vector<uint32_t> frame = NoiseFrame(fw, fh, 2);
@@ -152,7 +152,6 @@ TEST(FrameScalerTest, OtherSizesAndClippedPlacementsSampleTheNearestPixel) {
     FrameRect placed;
   } cases[] = {
       {40, 30, FitFrame(40, 30, fw, fh)},     // smaller than the frame
-      {100, 75, FitFrame(100, 75, fw, fh)},   // 1.56
       {200, 100, {-20, -10, 128, 96}},         // a whole factor reaching past two sides
       {100, 100, {60, 70, 128, 96}},           // and past the other two
   };
@@ -164,6 +163,71 @@ TEST(FrameScalerTest, OtherSizesAndClippedPlacementsSampleTheNearestPixel) {
       scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), c.placed);
       ExpectScaled(window, frame, fw, fh, c.placed);
     }
+  }
+}
+
+uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+
+// A fractional enlargement is sharp: every pixel is a frame pixel or lies between those that meet
+// there, an edge between two colours is soft for one pixel at most, and a flat frame stays flat.
+TEST(FrameScalerTest, FractionalEnlargementsKeepPixelsSquareWithEdgesOnePixelWide) {
+  const int32_t fw = 64, fh = 48;
+  for (const FrameRect& placed : {FrameRect{0, 0, 102, 77}, FrameRect{5, 3, 160, 120}, FrameRect{-7, -5, 150, 113}}) {
+    SCOPED_TRACE(testing::Message() << placed.w << "x" << placed.h << " at " << placed.x << "," << placed.y);
+    Window window(kXrgb, 140, 100);
+    const std::vector<uint32_t> frame = NoiseFrame(fw, fh, 4);
+    FrameScaler scaler;
+    scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), placed);
+    for (int32_t y = 0; y < window.height; ++y) {
+      for (int32_t x = 0; x < window.width; ++x) {
+        const bool in = x >= placed.x && y >= placed.y && x < placed.x + placed.w && y < placed.y + placed.h;
+        if (!in) {
+          ASSERT_EQ(window.At(x, y), window.Untouched()) << x << "," << y;
+          continue;
+        }
+        // The frame pixel under the centre and its neighbours toward the pixel's edges.
+        const double fx = (x - placed.x + 0.5) * fw / placed.w, fy = (y - placed.y + 0.5) * fh / placed.h;
+        const int32_t x0 = std::clamp(static_cast<int32_t>(fx - 0.5), 0, fw - 1), x1 = std::min(x0 + 1, fw - 1);
+        const int32_t y0 = std::clamp(static_cast<int32_t>(fy - 0.5), 0, fh - 1), y1 = std::min(y0 + 1, fh - 1);
+        const uint32_t shown = window.At(x, y) | 0xFF000000u;
+        for (int shift : {0, 8, 16}) {
+          uint32_t low = 255, high = 0;
+          for (int32_t sy : {y0, y1})
+            for (int32_t sx : {x0, x1}) {
+              low = std::min(low, Channel(frame[static_cast<size_t>(sy) * fw + sx], shift));
+              high = std::max(high, Channel(frame[static_cast<size_t>(sy) * fw + sx], shift));
+            }
+          ASSERT_GE(Channel(shown, shift), low) << x << "," << y;
+          ASSERT_LE(Channel(shown, shift), high) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_TRUE(window.PaddingUntouched());
+  }
+
+  // Black and white stripes four pixels wide: at most one grey pixel where they meet.
+  std::vector<uint32_t> stripes(static_cast<size_t>(fw) * fh);
+  for (int32_t i = 0; i < fw * fh; ++i) stripes[static_cast<size_t>(i)] = (i % fw) / 4 % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  Window striped(kXrgb, 100, 75);
+  FrameScaler scaler;
+  scaler.Draw({stripes.data(), fw, fh, fw}, striped.Target(), {0, 0, 100, 75});
+  int32_t greys = 0, run = 0;
+  for (int32_t x = 0; x < 100; ++x) {
+    const uint32_t v = striped.At(x, 37) & 0xFFFFFF;
+    const bool grey = v != 0 && v != 0xFFFFFF;
+    greys += grey;
+    run = grey ? run + 1 : 0;
+    EXPECT_LE(run, 1) << "a soft edge is one pixel wide, at " << x;
+    EXPECT_EQ(striped.At(x, 0), striped.At(x, 74)) << "columns stay columns";
+  }
+  EXPECT_LE(greys, fw / 4 - 1) << "one soft pixel per edge at most";
+
+  std::vector<uint32_t> flat(static_cast<size_t>(fw) * fh, 0xFF3C7A19u);
+  for (const PixelLayout* layout : {&kXrgb, &kArgb, &kXbgr, &kRgb565, &kRgb24}) {
+    Window plain(*layout, 100, 75);
+    scaler.Draw({flat.data(), fw, fh, fw}, plain.Target(), {0, 0, 100, 75});
+    for (int32_t y = 0; y < 75; ++y)
+      for (int32_t x = 0; x < 100; ++x) ASSERT_EQ(plain.At(x, y), MapPixel(0xFF3C7A19u, *layout)) << x << "," << y;
   }
 }
 

@@ -16,24 +16,34 @@ using platform::sdl::FitFrame;
 using platform::sdl::FrameRect;
 using platform::sdl::MapToFrame;
 
-TEST(LetterboxTest, WholeFactorsWhereTheyFitKeepingTheAspect) {
+// A whole factor where it fills at least four fifths of what the fit allows, else the
+// fractional fit; whole factors only when asked.
+TEST(LetterboxTest, WholeFactorsWhereTheyFillMostElseTheFractionalFit) {
+  using platform::sdl::Scaling;
   struct Case {
     int32_t w, h;
-    FrameRect expected;
+    FrameRect sharp, whole;
   } cases[] = {
-      {640, 480, {0, 0, 640, 480}},        // a window: 1:1
-      {1920, 1080, {320, 60, 1280, 960}},  // 2.25 in height: 2
-      {1280, 1024, {0, 32, 1280, 960}},
-      {2560, 1440, {320, 0, 1920, 1440}},  // 3 fits exactly in height
-      {1024, 768, {192, 144, 640, 480}},   // 1.6: 1, centred
-      {320, 240, {0, 0, 320, 240}},        // smaller than the frame: scaled down, aspect kept
-      {800, 240, {240, 0, 320, 240}},
+      {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},              // a window: 1:1
+      {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},    // 2 of 2.25
+      {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},    // 3 exactly
+      {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},  // 4 of 4.5
+      {1280, 1024, {0, 32, 1280, 960}, {0, 32, 1280, 960}},        // width-bound: 2 exactly
+      {1366, 768, {171, 0, 1024, 768}, {363, 144, 640, 480}},      // 1 of 1.6: fractional
+      {1280, 800, {106, 0, 1067, 800}, {320, 160, 640, 480}},
+      {1440, 900, {120, 0, 1200, 900}, {400, 210, 640, 480}},
+      {1600, 900, {200, 0, 1200, 900}, {480, 210, 640, 480}},
+      {720, 540, {40, 30, 640, 480}, {40, 30, 640, 480}},          // 1 of 1.125: kept
+      {320, 240, {0, 0, 320, 240}, {0, 0, 320, 240}},              // smaller: scaled down, aspect kept
+      {800, 240, {240, 0, 320, 240}, {240, 0, 320, 240}},
   };
   for (const Case& c : cases) {
-    const FrameRect r = FitFrame(c.w, c.h, 640, 480);
-    EXPECT_EQ((std::array<int32_t, 4>{r.x, r.y, r.w, r.h}),
-              (std::array<int32_t, 4>{c.expected.x, c.expected.y, c.expected.w, c.expected.h}))
-        << c.w << "x" << c.h;
+    for (const Scaling scaling : {Scaling::Sharp, Scaling::WholeFactors}) {
+      const FrameRect r = FitFrame(c.w, c.h, 640, 480, scaling);
+      const FrameRect& e = scaling == Scaling::Sharp ? c.sharp : c.whole;
+      EXPECT_EQ((std::array<int32_t, 4>{r.x, r.y, r.w, r.h}), (std::array<int32_t, 4>{e.x, e.y, e.w, e.h}))
+          << c.w << "x" << c.h << (scaling == Scaling::Sharp ? " sharp" : " whole");
+    }
   }
 }
 

@@ -179,6 +179,8 @@ void FrameScaler::Draw(const FrameView& frame, const PixelTarget& target, const 
   const int32_t k = WholeFactor(placed, frame.width, frame.height);
   if (k > 0 && Inside(placed, target))
     DrawWhole(frame, target, placed, k);
+  else if (placed.w > frame.width && placed.h > frame.height)
+    DrawSharp(frame, target, placed);
   else
     DrawNearest(frame, target, placed);
 }
@@ -206,6 +208,87 @@ void FrameScaler::DrawParts(const FrameView& frame, const PixelTarget& target, c
     const FrameRect where{placed.x + left * k, placed.y + top * k, piece.width * k, piece.height * k};
     DrawWhole(piece, target, where, k);
     sent.push_back(where);
+  }
+}
+
+namespace {
+
+// Where one target pixel's centre falls in the frame magnified by the next whole factor up,
+// along one axis: the frame pixel before it, the one after, and how much of the second to take
+// (0 to 256). Inside a magnified pixel both are the same and the weight is 0, so pixels stay
+// flat and only their edges are blended, by at most one target pixel.
+void SharpTaps(int32_t placedSize, int32_t frameSize, std::vector<SharpTap>& taps) {
+  const int64_t factor = (placedSize + frameSize - 1) / frameSize;
+  const int64_t magnified = factor * frameSize;
+  taps.resize(static_cast<size_t>(placedSize));
+  for (int32_t i = 0; i < placedSize; ++i) {
+    // In 1/256 of a magnified pixel: (i + 0.5) * magnified / placed - 0.5.
+    const int64_t u = std::max<int64_t>(0, ((2 * i + 1) * magnified * 256) / (2 * int64_t{placedSize}) - 128);
+    const int64_t first = std::min<int64_t>(u >> 8, magnified - 1), second = std::min<int64_t>(first + 1, magnified - 1);
+    SharpTap& tap = taps[static_cast<size_t>(i)];
+    tap.first = static_cast<int32_t>(first / factor);
+    tap.second = static_cast<int32_t>(second / factor);
+    tap.weight = tap.first == tap.second ? 0 : static_cast<uint32_t>(u & 255);
+  }
+}
+
+// Blends two pixels byte by byte, so it serves ARGB and any target layout whose channels are
+// whole bytes alike.
+uint32_t BlendBytes(uint32_t a, uint32_t b, uint32_t weight) {
+  if (weight == 0) return a;
+  const uint32_t keep = 256 - weight;
+  const uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  const uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+  return even | odd;
+}
+
+bool WholeByteChannels(const PixelLayout& layout) {
+  auto byte = [](uint32_t mask) {
+    return mask == 0 || mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+  };
+  return layout.bytesPerPixel == 4 && byte(layout.rmask) && byte(layout.gmask) && byte(layout.bmask) &&
+         byte(layout.amask);
+}
+
+}  // namespace
+
+void FrameScaler::DrawSharp(const FrameView& frame, const PixelTarget& target, const FrameRect& placed) {
+  const int32_t x0 = std::max(placed.x, 0), x1 = std::min<int64_t>(int64_t{placed.x} + placed.w, target.width);
+  const int32_t y0 = std::max(placed.y, 0), y1 = std::min<int64_t>(int64_t{placed.y} + placed.h, target.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  SharpTaps(placed.w, frame.width, columnTaps_);
+  SharpTaps(placed.h, frame.height, rowTaps_);
+  const uint32_t bpp = target.layout.bytesPerPixel;
+  // Usual windows blend in their own format; others blend the frame's colours and convert each.
+  const bool inPlace = WholeByteChannels(target.layout);
+  const RowConverter converter(target.layout);
+  blended_.resize(static_cast<size_t>(frame.width));
+  const SharpTap* last = nullptr;
+  for (int32_t y = y0; y < y1; ++y) {
+    const SharpTap& row = rowTaps_[static_cast<size_t>(y - placed.y)];
+    uint8_t* out = At(target, x0, y);
+    if (last && row.weight == 0 && last->weight == 0 && row.first == last->first) {
+      std::memcpy(out, At(target, x0, y - 1), static_cast<size_t>(x1 - x0) * bpp);
+      continue;
+    }
+    last = &row;
+    const uint32_t* upper = frame.pixels + static_cast<std::ptrdiff_t>(row.first) * frame.stride;
+    const uint32_t* lower = frame.pixels + static_cast<std::ptrdiff_t>(row.second) * frame.stride;
+    if (inPlace) {
+      converter.Convert(upper, frame.width, blended_.data());
+      if (row.weight != 0) {
+        converter.Convert(lower, frame.width, converted_.data());
+        for (size_t x = 0; x < blended_.size(); ++x) blended_[x] = BlendBytes(blended_[x], converted_[x], row.weight);
+      }
+    } else {
+      for (int32_t x = 0; x < frame.width; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
+    }
+    for (int32_t x = x0; x < x1; ++x) {
+      const SharpTap& column = columnTaps_[static_cast<size_t>(x - placed.x)];
+      const uint32_t value = BlendBytes(blended_[static_cast<size_t>(column.first)],
+                                        blended_[static_cast<size_t>(column.second)], column.weight);
+      StorePixel(out + static_cast<size_t>(x - x0) * bpp, inPlace ? value : MapPixel(value, target.layout), bpp);
+    }
   }
 }
 

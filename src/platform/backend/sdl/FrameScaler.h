@@ -4,9 +4,11 @@
 //
 // A placement that is a whole factor k of the frame takes the fast path: each frame row is
 // converted to the window's format once, widened k times (SSE2 where the machine has it) and
-// copied to its k rows, with streaming stores where rows are long. Any other placement
-// (a window smaller than the frame, or a fractional scale) is sampled nearest-neighbour at pixel
-// centres, the same mapping as MapToFrame.
+// copied to its k rows, with streaming stores where rows are long. A fractional enlargement is
+// drawn sharp: as if magnified nearest-neighbour by the next whole factor up and then filtered
+// linearly down to its size, so pixels stay square with soft edges one pixel wide and nothing
+// shimmers as the scene moves. A window smaller than the frame is sampled nearest-neighbour at
+// pixel centres, the same mapping as MapToFrame.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,12 @@ int32_t WholeFactor(const FrameRect& placed, int32_t frameWidth, int32_t frameHe
 // layout has one, since what is on screen is opaque.
 uint32_t MapPixel(uint32_t argb, const PixelLayout& layout);
 
+// One axis of the sharp enlargement: two neighbouring frame pixels and the share of the second.
+struct SharpTap {
+  int32_t first = 0, second = 0;
+  uint32_t weight = 0;  // 0 to 256
+};
+
 class FrameScaler {
  public:
   // Draws the frame into `placed` of the target. Pixels of `placed` outside the target are left
@@ -64,10 +72,13 @@ class FrameScaler {
  private:
   void DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t factor);
   void DrawNearest(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
+  void DrawSharp(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
 
   std::vector<uint32_t> converted_;  // one frame row in the target's format (32-bit)
   std::vector<uint8_t> widened_;     // that row widened, with room for whole-register stores
   std::vector<int32_t> columns_;     // the frame column of each target column (nearest path)
+  std::vector<SharpTap> columnTaps_, rowTaps_;  // the sharp path's taps
+  std::vector<uint32_t> blended_;               // one frame row blended between two (sharp path)
 };
 
 }  // namespace platform::sdl

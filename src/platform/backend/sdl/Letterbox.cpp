@@ -5,10 +5,12 @@
 
 namespace platform::sdl {
 
-FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight) {
+FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight,
+                   Scaling scaling) {
   if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
   double scale = std::min(static_cast<double>(outputWidth) / frameWidth, static_cast<double>(outputHeight) / frameHeight);
-  if (scale >= 1.0) scale = std::floor(scale);
+  const double whole = std::floor(scale);
+  if (scale >= 1.0 && (scaling == Scaling::WholeFactors || whole >= kWholeShare * scale)) scale = whole;
   const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(std::lround(frameWidth * scale)));
   const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(std::lround(frameHeight * scale)));
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};

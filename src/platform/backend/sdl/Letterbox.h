@@ -1,6 +1,8 @@
 // Where a fixed-size frame goes inside a larger (or smaller) output, and back: the frame is
-// scaled to fit with its aspect kept and centred with black bars; when it fits at least once,
-// the factor is a whole number so pixels stay square and sharp.
+// scaled to fit with its aspect kept and centred with black bars. A whole factor keeps pixels
+// square and sharp, so it is kept wherever it fills most of what the fit allows; elsewhere (a
+// 1366x768 laptop, where a whole factor of 1 leaves a third of the screen) the frame is scaled
+// by the fractional factor that fills it.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,16 @@ struct FrameRect {
   int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight);
+enum class Scaling : uint8_t {
+  Sharp,        // whole factors where they fill at least kWholeShare, else fractional
+  WholeFactors  // whole factors only, for those who want square pixels above all
+};
+
+// The share of the fitting size that a whole factor must reach to be kept.
+inline constexpr double kWholeShare = 0.8;
+
+FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight,
+                   Scaling scaling = Scaling::Sharp);
 
 // Maps a pointer position in window coordinates to frame pixels. The window may measure in
 // other units than the output (high-density displays). Returns false outside the frame, but

@@ -112,7 +112,7 @@ void SdlBackend::RedrawWithRenderer(Window& entry) {
   }
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
-  const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry.frameWidth, entry.frameHeight);
+  const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry.frameWidth, entry.frameHeight, scaling_);
   const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -156,7 +156,7 @@ void SdlBackend::PresentFramebuffer(Window& entry, const Surface& frame) {
   SDL_Surface* screen = SDL_GetWindowSurface(entry.window);  // a new one after a size change
   if (!screen) return;
   const auto fw = static_cast<int32_t>(frame.Width()), fh = static_cast<int32_t>(frame.Height());
-  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, fw, fh);
+  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, fw, fh, scaling_);
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
   const sdl::PixelTarget target = TargetOf(screen);
   // The bars stay in the framebuffer: they are painted only for a new surface or placement,
@@ -203,7 +203,7 @@ void SdlBackend::RedrawFramebuffer(Window& entry) {
     SDL_UpdateWindowSurface(entry.window);
     return;
   }
-  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, entry.frameWidth, entry.frameHeight);
+  const sdl::FrameRect placed = sdl::FitFrame(screen->w, screen->h, entry.frameWidth, entry.frameHeight, scaling_);
   if (!BarsStand(entry, screen, placed)) {
     // A new surface holds nothing of the frame: black until the next present, which must then
     // draw even an unchanged frame.
@@ -228,7 +228,7 @@ bool SdlBackend::MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx
     ow = screen ? screen->w : ww;
     oh = screen ? screen->h : wh;
   }
-  const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry->frameWidth, entry->frameHeight);
+  const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry->frameWidth, entry->frameHeight, scaling_);
   return sdl::MapToFrame(placed, ww, wh, ow, oh, entry->frameWidth, entry->frameHeight, px, py, fx, fy);
 }
 

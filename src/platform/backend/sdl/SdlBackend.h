@@ -11,6 +11,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/FrameScaler.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/WindowSettings.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -87,6 +88,10 @@ class SdlBackend : public Backend {
   static void PrepareHints();
   bool UseHardwareRendering(SDL_Window* window);
   Window* NewWindow(const std::string& title, int width, int height, uint32_t flags);
+  WindowId OpenMainWindow(const std::string& title, int frameWidth, int frameHeight);
+  void KeepWindowSize(Window& entry);
+  bool StepWindowFactor(WindowId window, int step);
+  int DialogFactor(Window& owner);
   WindowId OpenDialogWindow(const std::string& title, int width, int height, Window& owner);
   void CloseDialogWindow(Window& dialog);
   void GiveFocus(Window& entry);
@@ -114,6 +119,10 @@ class SdlBackend : public Backend {
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   WindowId mainWindow_ = 0;
   int hasWindowManager_ = -1;  // decided with the first window: 1 yes, 0 no
+  std::string settingsPath_ = sdl::SettingsPath();
+  sdl::WindowSettings settings_;
+  sdl::Scaling scaling_ = sdl::Scaling::Sharp;
+  int openedWidth_ = 0, openedHeight_ = 0;  // the game's window as it opened
 
   // Focus concerns the application: moving between our own windows is no loss. A loss is
   // reported once no window of ours has had the focus for a short while.

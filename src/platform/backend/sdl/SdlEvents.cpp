@@ -23,6 +23,19 @@ Event Make(EventKind kind, WindowId window, int32_t x = 0, int32_t y = 0) {
   return event;
 }
 
+constexpr int kNoStep = 2;
+
+// Ctrl+Plus (or Ctrl+=, the same key unshifted), Ctrl+Minus and Ctrl+0, on either keyboard block.
+int WindowFactorStep(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & (KMOD_ALT | KMOD_GUI)) != 0) return kNoStep;
+  switch (key.sym) {
+    case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS: return 1;
+    case SDLK_MINUS: case SDLK_KP_MINUS: return -1;
+    case SDLK_0: case SDLK_KP_0: return 0;
+    default: return kNoStep;
+  }
+}
+
 }  // namespace
 
 bool SdlBackend::PollEvent(Event& event) {
@@ -55,6 +68,9 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
       return TranslateWindowEvent(sdlEvent, event);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // The window's own keys: they change its size and never reach the game.
+      const int step = WindowFactorStep(sdlEvent.key.keysym);
+      if (sdlEvent.type == SDL_KEYDOWN && step != kNoStep && StepWindowFactor(sdlEvent.key.windowID, step)) return false;
       const uint8_t code = sdl::SetOneScanCode(sdlEvent.key.keysym.scancode);
       if (code == 0 || !FindShown(sdlEvent.key.windowID)) return false;
       event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, sdlEvent.key.windowID);

@@ -7,6 +7,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlDisplay.h"
+#include "platform/backend/sdl/WindowSettings.h"
 #include "platform/device/Surface.h"
 
 namespace platform {
@@ -39,11 +40,72 @@ WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint
   if (!videoReady_ || width == 0 || height == 0) return 0;
   Window* ownerWindow = owner != 0 ? Find(owner) : nullptr;
   if (ownerWindow) return OpenDialogWindow(title, static_cast<int>(width), static_cast<int>(height), *ownerWindow);
-  Window* entry = NewWindow(title, static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_SHOWN);
+  if (mainWindow_ != 0) {
+    Window* entry = NewWindow(title, static_cast<int>(width), static_cast<int>(height), SDL_WINDOW_SHOWN);
+    return entry ? entry->id : 0;
+  }
+  return OpenMainWindow(title, static_cast<int>(width), static_cast<int>(height));
+}
+
+// The game's window can grow: it opens at the size the player left it at, or on a first start at
+// the largest whole factor that fits the screen comfortably; the frame scales to whatever size
+// it is given.
+WindowId SdlBackend::OpenMainWindow(const std::string& title, int frameWidth, int frameHeight) {
+  settings_ = sdl::LoadSettings(settingsPath_);
+  scaling_ = settings_.wholeFactorsOnly ? sdl::Scaling::WholeFactors : sdl::Scaling::Sharp;
+  SDL_Rect screen{0, 0, frameWidth, frameHeight}, usable = screen;
+  SDL_GetDisplayBounds(0, &screen);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
+  int width = settings_.width, height = settings_.height;
+  if (width <= 0 || height <= 0) sdl::FirstWindowSize(screen.w, screen.h, frameWidth, frameHeight, width, height);
+  width = std::clamp(width, frameWidth / 4, std::max(frameWidth / 4, usable.w));
+  height = std::clamp(height, frameHeight / 4, std::max(frameHeight / 4, usable.h));
+  Window* entry = NewWindow(title, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!entry) return 0;
+  SDL_SetWindowMinimumSize(entry->window, frameWidth / 4, frameHeight / 4);
+  entry->frameWidth = frameWidth;
+  entry->frameHeight = frameHeight;
+  openedWidth_ = width;
+  openedHeight_ = height;
   SDL_RaiseWindow(entry->window);
-  if (mainWindow_ == 0) mainWindow_ = entry->id;
+  mainWindow_ = entry->id;
   return entry->id;
+}
+
+// The size is kept only when the player changed it, so that a first start's choice follows
+// the screen the game is started on next.
+void SdlBackend::KeepWindowSize(Window& entry) {
+  int width = entry.windowed.w, height = entry.windowed.h;
+  if (!entry.fullscreen) SDL_GetWindowSize(entry.window, &width, &height);
+  if (width <= 0 || height <= 0 || (width == openedWidth_ && height == openedHeight_)) return;
+  settings_.width = width;
+  settings_.height = height;
+  sdl::SaveSettings(settingsPath_, settings_);
+}
+
+// Ctrl+Plus, Ctrl+Minus and Ctrl+0: the window one whole factor larger, smaller, or at the
+// frame's own size, within the screen.
+bool SdlBackend::StepWindowFactor(WindowId window, int step) {
+  Window* entry = FindShown(window);
+  if (!entry || window != mainWindow_ || entry->fullscreen) return false;
+  const int fw = entry->frameWidth > 0 ? entry->frameWidth : 640, fh = entry->frameHeight > 0 ? entry->frameHeight : 480;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(entry->window, &width, &height);
+  const sdl::FrameRect placed = sdl::FitFrame(width, height, fw, fh, sdl::Scaling::WholeFactors);
+  const SDL_Rect usable = UsableBounds(entry->window);
+  const int largest = std::max(1, std::min(usable.w / fw, usable.h / fh));
+  const int factor = step == 0 ? 1 : std::clamp(std::max(1, placed.h / fh) + step, 1, largest);
+  SDL_SetWindowSize(entry->window, fw * factor, fh * factor);
+  entry->barsStale = true;
+  return true;
+}
+
+// A dialog grows by the whole factor its owner shows the frame at, so it stays legible beside it.
+int SdlBackend::DialogFactor(Window& owner) {
+  const int fw = owner.frameWidth > 0 ? owner.frameWidth : 640, fh = owner.frameHeight > 0 ? owner.frameHeight : 480;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(owner.window, &width, &height);
+  return std::max(1, sdl::FitFrame(width, height, fw, fh, sdl::Scaling::WholeFactors).h / fh);
 }
 
 SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, int height, uint32_t flags) {
@@ -81,6 +143,9 @@ WindowId SdlBackend::OpenDialogWindow(const std::string& title, int width, int h
   for (auto& [id, entry] : windows_) {
     if (entry->spare) dialog = entry.get();
   }
+  const int factor = DialogFactor(owner);
+  width *= factor;
+  height *= factor;
   if (!dialog) dialog = NewWindow(title, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR);
   if (!dialog) return 0;
   dialog->spare = false;
@@ -114,6 +179,7 @@ void SdlBackend::DestroyWindow(WindowId window) {
     CloseDialogWindow(*entry);
     return;
   }
+  if (window == mainWindow_) KeepWindowSize(*entry);
   if (entry->texture) SDL_DestroyTexture(entry->texture);
   if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
   SDL_DestroyWindow(entry->window);

@@ -1,0 +1,137 @@
+#include "platform/backend/sdl/WindowSettings.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files/Files.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+constexpr int32_t kLargestSide = 32768;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool ReadNumber(std::string_view text, int32_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= kLargestSide;
+}
+
+bool ReadSize(std::string_view text, int32_t& width, int32_t& height) {
+  const size_t x = text.find('x');
+  return x != std::string_view::npos && ReadNumber(text.substr(0, x), width) && ReadNumber(text.substr(x + 1), height);
+}
+
+bool ReadYesNo(std::string_view text, bool& value) {
+  if (text == "yes" || text == "true" || text == "1") return value = true, true;
+  if (text == "no" || text == "false" || text == "0") return value = false, true;
+  return false;
+}
+
+void Complain(std::string& complaints, int line, std::string_view text) {
+  complaints += "line " + std::to_string(line) + " (" + std::string(text) + ") is not understood\n";
+}
+
+}  // namespace
+
+WindowSettings ParseSettings(std::string_view text, std::string& complaints) {
+  WindowSettings settings;
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = Trim(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++number;
+    if (line.empty() || line.front() == '#') continue;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      Complain(complaints, number, line);
+      continue;
+    }
+    const std::string_view key = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
+    int32_t width = 0, height = 0;
+    bool flag = false;
+    if (key == "window") {
+      if (ReadSize(value, width, height)) {
+        settings.width = width;
+        settings.height = height;
+      } else {
+        Complain(complaints, number, line);
+      }
+    } else if (key == "whole-factors-only") {
+      if (ReadYesNo(value, flag))
+        settings.wholeFactorsOnly = flag;
+      else
+        Complain(complaints, number, line);
+    }
+  }
+  return settings;
+}
+
+std::string FormatSettings(const WindowSettings& settings) {
+  std::string text = "# Velmora's window settings\n";
+  if (settings.width > 0 && settings.height > 0)
+    text += "window = " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + "\n";
+  text += std::string("whole-factors-only = ") + (settings.wholeFactorsOnly ? "yes" : "no") + "\n";
+  return text;
+}
+
+std::string SettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config == '/') return std::string(config) + "/velmora/settings";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/velmora/settings";
+  return {};
+}
+
+WindowSettings LoadSettings(const std::string& path) {
+  if (path.empty()) return {};
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
+  if (read.failure) {
+    if (!read.failure.Missing())
+      std::fprintf(stderr, "velmora: cannot read %s (%s); using the default window\n", path.c_str(),
+                   read.failure.reason.c_str());
+    return {};
+  }
+  std::string complaints;
+  const WindowSettings settings = ParseSettings(read.bytes, complaints);
+  if (!complaints.empty()) std::fprintf(stderr, "velmora: %s: %s", path.c_str(), complaints.c_str());
+  return settings;
+}
+
+void SaveSettings(const std::string& path, const WindowSettings& settings) {
+  if (path.empty()) return;
+  // Each missing folder on the way, as mkdir -p makes them.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+      std::fprintf(stderr, "velmora: cannot make %s (%s); the window size is not kept\n", folder.c_str(),
+                   std::strerror(errno));
+      return;
+    }
+  }
+  const files::Failure failure = files::ReplaceFile(path, FormatSettings(settings));
+  if (failure) std::fprintf(stderr, "velmora: the window size is not kept: %s\n", failure.reason.c_str());
+}
+
+void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
+                     int32_t& width, int32_t& height) {
+  int32_t factor = 1;
+  while (frameHeight * (factor + 1) * 3 <= screenHeight * 2 && frameWidth * (factor + 1) * 3 <= screenWidth * 2) ++factor;
+  width = frameWidth * factor;
+  height = frameHeight * factor;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,37 @@
+// The window's own settings, kept between starts in a small file of ours beside nothing of the
+// game's: $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings without it).
+//
+//   window = 1280x960          the windowed size the player left the window at
+//   whole-factors-only = yes   scale by whole factors only, never fractionally
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::sdl {
+
+struct WindowSettings {
+  int32_t width = 0, height = 0;  // 0: not chosen yet
+  bool wholeFactorsOnly = false;
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// Reads the text of a settings file. Unknown keys are left alone; a line that cannot be read is
+// named in `complaints` (one line each) and keeps its default.
+WindowSettings ParseSettings(std::string_view text, std::string& complaints);
+std::string FormatSettings(const WindowSettings& settings);
+
+// Where the file lives; empty when neither XDG_CONFIG_HOME nor HOME is set.
+std::string SettingsPath();
+// A missing file gives the defaults silently; a damaged one says what is wrong on stderr.
+WindowSettings LoadSettings(const std::string& path);
+// Creates the folder when needed; a failure is said on stderr and changes nothing else.
+void SaveSettings(const std::string& path, const WindowSettings& settings);
+
+// The window size of a first start on a screen of width by height: the largest whole factor of
+// the frame that takes no more than about two thirds of its height.
+void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
+                     int32_t& width, int32_t& height);
+
+}  // namespace platform::sdl

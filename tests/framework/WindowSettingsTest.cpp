@@ -1,0 +1,94 @@
+// The window's settings file: what it says, what a damaged one costs, where it lives, and the
+// size of a first start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/backend/sdl/WindowSettings.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using platform::sdl::WindowSettings;
+
+TEST(WindowSettingsTest, ReadsSizeAndWholeFactorsAndNamesWhatItCannotRead) {
+  struct Case {
+    const char* text;
+    WindowSettings expected;
+    int complaints;
+  } cases[] = {
+      {"", {}, 0},
+      {"window = 1280x960\nwhole-factors-only = yes\n", {1280, 960, true}, 0},
+      {"# a comment\n\n  window=800x600  \r\nwhole-factors-only=no\n", {800, 600, false}, 0},
+      {"colour = blue\nwindow = 700x500", {700, 500, false}, 0},  // another program's key, no newline at the end
+      {"window = 0x480\n", {}, 1},
+      {"window = 640x\nwindow = -640x480\nwindow = 99999x480\nwindow = 640 x 480z\n", {}, 4},
+      {"whole-factors-only = perhaps\njust words\n", {}, 2},
+      {"window = 1280x960\nwindow = 1x\n", {1280, 960, false}, 1},  // a bad line keeps the good one before
+  };
+  for (const Case& c : cases) {
+    std::string complaints;
+    EXPECT_EQ(platform::sdl::ParseSettings(c.text, complaints), c.expected) << c.text;
+    int lines = 0;
+    for (char ch : complaints) lines += ch == '\n';
+    EXPECT_EQ(lines, c.complaints) << c.text << "\n" << complaints;
+  }
+  for (const WindowSettings& settings : {WindowSettings{}, WindowSettings{1920, 1440, true}}) {
+    std::string complaints;
+    EXPECT_EQ(platform::sdl::ParseSettings(platform::sdl::FormatSettings(settings), complaints), settings);
+    EXPECT_EQ(complaints, "");
+  }
+}
+
+TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-settings-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const std::string path = (folder / "config" / "velmora" / "settings").string();
+  EXPECT_EQ(platform::sdl::LoadSettings(path), WindowSettings{}) << "a first start has no file";
+  platform::sdl::SaveSettings(path, {1280, 960, true});
+  EXPECT_EQ(platform::sdl::LoadSettings(path), (WindowSettings{1280, 960, true}));
+  {
+    std::ofstream damaged(path, std::ios::trunc);
+    damaged << "window = huge\n";
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::sdl::LoadSettings(path), WindowSettings{});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(path), std::string::npos) << said;
+  EXPECT_NE(said.find("line 1"), std::string::npos) << said;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(WindowSettingsTest, TheFileLivesInTheUsersConfigFolder) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string savedConfig = config ? config : "", savedHome = home ? home : "";
+  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(platform::sdl::SettingsPath(), "/tmp/cfg/velmora/settings");
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the convention says
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(platform::sdl::SettingsPath(), "/home/player/.config/velmora/settings");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(platform::sdl::SettingsPath(), "");
+  if (config) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(WindowSettingsTest, AFirstStartTakesTheLargestWholeFactorWithinTwoThirdsOfTheScreen) {
+  struct Case {
+    int32_t screenW, screenH, factor;
+  } cases[] = {{1024, 768, 1}, {1366, 768, 1}, {1920, 1080, 1}, {2560, 1440, 2}, {3840, 2160, 3}, {5120, 2880, 4},
+               {640, 480, 1}, {800, 600, 1}};
+  for (const Case& c : cases) {
+    int32_t w = 0, h = 0;
+    platform::sdl::FirstWindowSize(c.screenW, c.screenH, 640, 480, w, h);
+    EXPECT_EQ(w, 640 * c.factor) << c.screenW << "x" << c.screenH;
+    EXPECT_EQ(h, 480 * c.factor) << c.screenW << "x" << c.screenH;
+  }
+}
+
+}  // namespace
