@@ -211,7 +211,8 @@ class EnvironmentTests(DesktopCase):
         if self.kind not in ("openbox", "bare"):
             self.skipTest("the game's window is measured on the Xvfb display, where only X desktops put it")
         self.launch("--fullscreen")
-        self.wait_for_frame(self.start, "the start screen")
+        self.wait(lambda: desktops.share_like(self.desktop.screen(), 0, 0, self.start, scale=1.6) > 0.6,
+                  "the start screen over the whole screen")
 
         def covers_the_screen():
             self.alive()
