@@ -268,11 +268,16 @@ class ExactScreenTest(RealWindowCase):
         self.press(window, "p")
         time.sleep(1.5)
         self.press(window, "F12")
+        # The game names the file once it is written; the folder may show a temporary before.
+        said = "velmora: screenshot saved as "
         deadline = time.monotonic() + TIMEOUT
-        while not os.listdir(self.shots) and time.monotonic() < deadline:
+        while time.monotonic() < deadline:
+            self.err.seek(0)
+            lines = [line for line in self.err.read().splitlines() if line.startswith(said)]
+            if lines:
+                return window, lines[0][len(said):]
             time.sleep(0.1)
-        self.assertTrue(os.listdir(self.shots), "F12 saved the frame")
-        return window, os.path.join(self.shots, os.listdir(self.shots)[0])
+        self.fail("F12 saved no frame")
 
     def assertScreenShows(self, screen, frame, factor, place):
         scaled = self.folder.file("scaled.png")
