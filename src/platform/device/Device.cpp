@@ -76,17 +76,21 @@ bool CoverFrame(const std::vector<Rect>& rects) {
 struct Device::Background {
   bool valid = false;
   Work work;                     // the clear and the background's draws
+  uint32_t rectangles = 0;       // how many rectangles those draws hold
   std::vector<uint32_t> pixels;  // the frame with only those drawn
   TileMask overlay;              // where the rest of the last scene drew
   uint64_t frameVersion = 0;     // the frame's version when that scene was done
 
+  // Whether the scene begins with the clear and the first `draws` draws kept here.
   bool Starts(const Work& scene, size_t draws, size_t vertices) const {
     return valid && work.clears == scene.clears && work.clearColor == scene.clearColor &&
-           work.draws.size() == draws && work.vertices.size() == vertices &&
-           std::equal(work.draws.begin(), work.draws.end(), scene.draws.begin()) &&
+           work.draws.size() == draws && work.vertices.size() == vertices && scene.draws.size() >= draws &&
+           scene.vertices.size() >= vertices && std::equal(work.draws.begin(), work.draws.end(), scene.draws.begin()) &&
            (vertices == 0 || std::memcmp(work.vertices.data(), scene.vertices.data(), vertices * sizeof(ScreenVertex)) == 0);
   }
-  void Keep(const Work& scene, size_t draws, size_t vertices, const std::vector<uint32_t>& frame) {
+  void Keep(const Work& scene, size_t draws, size_t vertices, uint32_t rectangleCount,
+            const std::vector<uint32_t>& frame) {
+    rectangles = rectangleCount;
     work.Restart(scene.clears, scene.clearColor);
     work.draws.assign(scene.draws.begin(), scene.draws.begin() + static_cast<std::ptrdiff_t>(draws));
     work.vertices.assign(scene.vertices.begin(), scene.vertices.begin() + static_cast<std::ptrdiff_t>(vertices));
@@ -292,12 +296,14 @@ void Device::Execute(const Work& work) {
     ExecuteDraws(work, 0, work.draws.size(), 0, nullptr);
     return;
   }
-  size_t vertices = 0;
-  uint32_t rectangles = 0;
-  bool covers = false;
-  const size_t draws = FindBackground(work, vertices, rectangles, covers);
   const uint64_t before = frame_.Version();
+  size_t draws = background.work.draws.size(), vertices = background.work.vertices.size();
+  uint32_t rectangles = background.rectangles;
+  bool covers = false;
+  // Any leading run of such rectangles serves as the background: a scene that starts with the
+  // one kept needs no second look at its pixels.
   const bool kept = before == background.frameVersion && background.Starts(work, draws, vertices);
+  if (!kept) draws = FindBackground(work, vertices, rectangles, covers);
   TileMask changed;
   if (kept) {
     changed = background.overlay;
@@ -311,7 +317,7 @@ void Device::Execute(const Work& work) {
   } else {
     if (!covers) Fill(work.clearColor);
     ExecuteDraws(work, 0, draws, 0, nullptr);
-    background.Keep(work, draws, vertices, std::as_const(frame_).Pixels());
+    background.Keep(work, draws, vertices, rectangles, std::as_const(frame_).Pixels());
   }
   TileMask overlay;
   ExecuteDraws(work, draws, work.draws.size(), vertices, &overlay);
