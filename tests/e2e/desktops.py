@@ -40,6 +40,27 @@ class Unavailable(Exception):
     """The desktop cannot start on this machine; the test is skipped with the reason."""
 
 
+def start_xvfb(log, screen="1024x768x24"):
+    """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                               pass_fds=(write_end,), stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + TIMEOUT
+    try:
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                stop(process)
+                raise Unavailable("Xvfb did not start")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return process, ":" + number.decode().strip()
+
+
 class Screen:
     """A raw RGB picture of a whole screen."""
 
@@ -107,23 +128,9 @@ class Desktop:
         return process
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        screen = "%dx%dx24" % self.size
-        process = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                              os.environ, pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + TIMEOUT
-        try:
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    raise Unavailable("Xvfb did not start")
-                number += chunk
-        finally:
-            os.close(read_end)
-        return ":" + number.decode().strip()
+        process, display = start_xvfb(self.log, "%dx%dx24" % self.size)
+        self.processes.append(process)
+        return display
 
     def _start_openbox(self):
         process = self._spawn(["openbox", "--sm-disable"], self.x_env)

@@ -2,39 +2,17 @@
 ImageMagick's import for the eyes. The picture on screen is held against the frames the scripted
 runner draws of the same screens, so the check knows the play screen from the start screen."""
 import os
-import select
 import shutil
 import subprocess
 import time
 import unittest
 
+import desktops
 import e2e
 
 HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("xprop"))
 HAVE_MAGICK = bool(shutil.which("import") and shutil.which("compare") and shutil.which("convert"))
 TIMEOUT = 30
-
-
-def start_xvfb(log, screen="1024x768x24"):
-    """Starts Xvfb on a display number it picks itself; returns (process, ":N")."""
-    read_end, write_end = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-                                "-nolisten", "tcp"],
-                               pass_fds=(write_end,), stdout=log, stderr=log, stdin=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    try:
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                stop(process)
-                raise AssertionError("Xvfb did not start")
-            number += chunk
-    finally:
-        os.close(read_end)
-    return process, ":" + number.decode().strip()
 
 
 def stop(process):
@@ -72,7 +50,7 @@ class RealWindowCase(unittest.TestCase):
         self.addCleanup(self.folder.remove)
         self.xvfb_log = open(self.folder.file("xvfb.log"), "w")
         self.addCleanup(self.xvfb_log.close)
-        self.xvfb, self.display = start_xvfb(self.xvfb_log, self.SCREEN)
+        self.xvfb, self.display = desktops.start_xvfb(self.xvfb_log, self.SCREEN)
         self.addCleanup(stop, self.xvfb)
         self.game = None
         self.addCleanup(lambda: stop(self.game))
