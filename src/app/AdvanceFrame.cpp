@@ -1,4 +1,3 @@
-#include <iostream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -8,6 +7,7 @@
 #include "game/PlayRules.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
+#include "platform/report/Report.h"
 
 namespace app {
 namespace {
@@ -18,7 +18,9 @@ constexpr const char* kMorePage = "data/about.html";
 std::string MoreAddress() {
   if (*config::kMoreUrl != '\0') return config::kMoreUrl;
   std::string url = platform::FileUrl(kMorePage);
-  if (url.empty()) std::cerr << "velmora: " << kMorePage << " is missing: \"More\" has nothing to open\n";
+  if (url.empty())
+    platform::Report(platform::ReportKind::NoMorePage, kMorePage,
+                     std::string(kMorePage) + " is missing: \"More\" has nothing to open");
   return url;
 }
 

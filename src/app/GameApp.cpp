@@ -1,11 +1,10 @@
 #include "app/GameApp.h"
 
-#include <iostream>
 #include <string>
 
 #include "audio/Audio.h"
 #include "game/PlayerRecord.h"
-#include "gfx/ReportOnce.h"
+#include "platform/report/Report.h"
 
 namespace app {
 namespace {
@@ -15,9 +14,11 @@ namespace {
 props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string& element, const std::string& name) {
   if (!parent) return nullptr;
   props::PropertyNode* child = parent->FindChild(element, name);
-  if (!child)
-    gfx::ReportOnce(std::string(kPropertiesPath) + " has no element " + element + " \"" + name + "\" under " +
-                    parent->name);
+  if (!child) {
+    const std::string missing = element + " \"" + name + "\" under " + parent->name;
+    platform::Report(platform::ReportKind::MissingElement, missing,
+                     std::string(kPropertiesPath) + " has no element " + missing);
+  }
   return child;
 }
 
@@ -38,7 +39,8 @@ GameApp::~GameApp() = default;
 platform::Status GameApp::InitOnce() {
   properties.Load(kPropertiesPath);
   if (!properties.ReadFailure().empty() && !properties.FileMissing()) {
-    std::cerr << "velmora: cannot read \"" << kPropertiesPath << "\": " << properties.ReadFailure() << "\n";
+    platform::Report(platform::ReportKind::UnreadableFile, kPropertiesPath,
+                     std::string("cannot read \"") + kPropertiesPath + "\": " + properties.ReadFailure());
   }
   if (!properties.GetRoot()) {
     ShowErrorMessage(platform::kFail, 1,

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "gfx/ReportOnce.h"
 #include "platform/device/PngWriter.h"
 #include "platform/os/System.h"
+#include "platform/report/Report.h"
 
 namespace app {
 namespace {
@@ -33,13 +33,14 @@ void GameApp::SaveScreenshot() {
     const std::string path = folder + "/" + ShotName(now, copy);
     const platform::PngWrite result = platform::WriteOpaquePng(device->Frame(), path, true, &why);
     if (result == platform::PngWrite::Written) {
-      std::fprintf(stderr, "velmora: screenshot saved as %s\n", path.c_str());
+      platform::Report(platform::ReportKind::ScreenshotSaved, path, "screenshot saved as " + path);
       return;
     }
     if (result == platform::PngWrite::Failed) break;
   }
   // Named once: a player who keeps pressing F12 needs no flood of the same line.
-  gfx::ReportOnce("cannot save screenshots in " + folder + ": " + why);
+  platform::Report(platform::ReportKind::NoScreenshot, folder + ": " + why,
+                   "cannot save screenshots in " + folder + ": " + why);
 }
 
 }  // namespace app

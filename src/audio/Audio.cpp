@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/os/System.h"
+#include "platform/report/Report.h"
 
 namespace audio {
 
@@ -23,7 +24,8 @@ bool libraryRejected = false;
 sound::Handle LoadEffect(const char* path, const char* name) {
   const sound::Handle sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
   if (sample == 0) {
-    std::fprintf(stderr, "velmora: sound not loaded: %s (%s)\n", path, sound::LastError().c_str());
+    platform::Report(platform::ReportKind::UnloadableSound, path,
+                     std::string("sound not loaded: ") + path + " (" + sound::LastError() + ")");
   }
   sound::NameHandle(sample, name);
   return sample;
@@ -49,7 +51,8 @@ platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChann
   const char* musicPath = "data/music/game.mod";
   musicChannel = sound::LoadMusic(musicPath, sound::kMusicLoop);
   if (musicChannel == 0) {
-    std::fprintf(stderr, "velmora: music not loaded: %s (%s)\n", musicPath, sound::LastError().c_str());
+    platform::Report(platform::ReportKind::UnloadableSound, musicPath,
+                     std::string("music not loaded: ") + musicPath + " (" + sound::LastError() + ")");
   }
   sound::NameHandle(musicChannel, "music");
   sound::PlayMusic(musicChannel, 0, sound::kMusicLoop, true);

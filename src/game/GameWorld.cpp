@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 
 #include "audio/Audio.h"
@@ -11,6 +10,7 @@
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
+#include "platform/report/Report.h"
 
 namespace game {
 
@@ -78,8 +78,9 @@ props::PropertyNode* GameWorld::Child(const std::string& tag, const std::string&
   // Without a Level element at all, Load has already said so.
   if (!levelNode) return nullptr;
   props::PropertyNode* child = levelNode->FindChild(tag, name);
-  if (!child && reportedMissing_.insert(tag + "/" + name).second) {
-    std::cerr << "velmora: data/properties.xml has no element " << tag << " \"" << name << "\" under Level\n";
+  if (!child) {
+    const std::string missing = tag + " \"" + name + "\" under Level";
+    platform::Report(platform::ReportKind::MissingElement, missing, "data/properties.xml has no element " + missing);
   }
   return child;
 }
@@ -89,7 +90,7 @@ void GameWorld::Load(props::PropertyNode* node, platform::Device* dev) {
   device = dev;
   levelNode = node;
   if (!node) {
-    if (reportedMissing_.insert("Level").second) std::cerr << "velmora: no Level element: the world shows nothing\n";
+    platform::Report(platform::ReportKind::MissingElement, "Level", "no Level element: the world shows nothing");
   } else {
     background.Load(Child("GUIBPicture", "Background"), device);
     rabbit.Load(Child("Rabbit", ""), device);

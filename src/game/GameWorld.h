@@ -5,7 +5,6 @@
 #include <deque>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 
 #include "game/Gift.h"
@@ -55,11 +54,10 @@ class GameWorld {
   void CatchGift(Gift& gift, uint16_t y);
   void RemoveDeadGifts();
   void RemoveArrivedSmiles();
-  // The child of levelNode, or null after naming the missing element once on stderr.
+  // The child of levelNode, or null after reporting the missing element.
   props::PropertyNode* Child(const std::string& tag, const std::string& name);
 
   std::mt19937 random_;
-  std::set<std::string> reportedMissing_;
 };
 
 // The seed the next GameWorld built without one takes instead of the tick count (the scripted

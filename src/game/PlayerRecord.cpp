@@ -1,10 +1,10 @@
 #include "game/PlayerRecord.h"
 
 #include <array>
-#include <iostream>
 
 #include "game/GameState.h"
 #include "platform/files/Files.h"
+#include "platform/report/Report.h"
 
 namespace game {
 
@@ -78,7 +78,8 @@ void ReadPlayerRecord(const std::string& path) {
   if (opened.failure) {
     // No file is the first start; anything else there is worth a word before it is replaced.
     if (!opened.failure.Missing()) {
-      std::cerr << "velmora: cannot read the player record \"" << path << "\": " << opened.failure.reason << "\n";
+      platform::Report(platform::ReportKind::UnreadableFile, path,
+                       "cannot read the player record \"" + path + "\": " + opened.failure.reason);
     }
     return;
   }
@@ -105,7 +106,8 @@ bool SavePlayerRecord(const std::string& path) {
   // the previous record or this one whole.
   const platform::files::Failure failure = platform::files::ReplaceFile(path, EncodePlayerRecord(playerRecord));
   if (!failure) return true;
-  std::cerr << "velmora: cannot write the player record \"" << path << "\": " << failure.reason << "\n";
+  platform::Report(platform::ReportKind::UnsavedRecord, path,
+                   "cannot write the player record \"" + path + "\": " + failure.reason);
   return false;
 }
 

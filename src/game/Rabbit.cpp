@@ -1,15 +1,17 @@
 #include "game/Rabbit.h"
 
-#include <iostream>
-
 #include "audio/Audio.h"
 #include "game/Field.h"
+#include "platform/report/Report.h"
 
 namespace game {
 
 void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
   const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
-  if (node && !sprite) std::cerr << "velmora: data/properties.xml has no element DSprite \"Rabbit\" under Rabbit\n";
+  if (node && !sprite) {
+    platform::Report(platform::ReportKind::MissingElement, "DSprite \"Rabbit\" under Rabbit",
+                     "data/properties.xml has no element DSprite \"Rabbit\" under Rabbit");
+  }
   gfx::DAnimation::Load(sprite, dev);
   SetPosition(lane * kLaneWidth, kRabbitTop);
 }

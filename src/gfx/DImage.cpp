@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "gfx/ReportOnce.h"
 #include "platform/device/ImageFile.h"
+#include "platform/report/Report.h"
 
 namespace gfx {
 
@@ -14,7 +14,9 @@ std::unique_ptr<platform::Surface> NewSurface(platform::Device* device, uint32_t
   return std::make_unique<platform::Surface>(width, height, platform::PixelFormat::A8R8G8B8);
 }
 
-void ReportUnloadable(const std::string& path) { ReportOnce("cannot load image \"" + path + "\""); }
+void ReportUnloadable(const std::string& path) {
+  platform::Report(platform::ReportKind::UnloadableImage, path, "cannot load image \"" + path + "\"");
+}
 
 }  // namespace
 
@@ -76,8 +78,9 @@ std::unique_ptr<platform::Texture> DImage::CreateTextureFromRect(const platform:
   // Whatever the rectangle does not cover must be transparent black.
   auto scratch = level ? device->CreateImageSurface(real.width, real.height, real.format) : nullptr;
   if (!scratch) {
-    ReportOnce("cannot make a " + std::to_string(w) + " by " + std::to_string(h) + " texture from image \"" + path +
-               "\": the device is out of texture memory or refuses the size");
+    const std::string wanted = std::to_string(w) + " by " + std::to_string(h) + " texture from image \"" + path + "\"";
+    platform::Report(platform::ReportKind::NoTexture, wanted,
+                     "cannot make a " + wanted + ": the device is out of texture memory or refuses the size");
     return nullptr;
   }
   const platform::Surface::LockedRect locked = scratch->LockRect();

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "gfx/ReportOnce.h"
 #include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
+#include "platform/report/Report.h"
 
 namespace gfx {
 
@@ -51,7 +51,10 @@ void GUIBPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
     char partName[16];
     std::snprintf(partName, sizeof partName, "part%i", i);
     const props::PropertyNode* child = node->FindChild("GUIPicture", partName);
-    if (!child) ReportOnce("picture \"" + name + "\" has no GUIPicture \"" + partName + "\"");
+    if (!child) {
+      const std::string missing = "picture \"" + name + "\" has no GUIPicture \"" + partName + "\"";
+      platform::Report(platform::ReportKind::MissingElement, missing, missing);
+    }
     parts[static_cast<size_t>(i - 1)].Load(child, dev);
   }
 }

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "game/GameState.h"
-#include "gfx/ReportOnce.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace apptest {
@@ -103,7 +102,6 @@ AppTest::AppTest() {
   platform::InstallBackend(&backend);
   platform::sound::ResetForTesting();
   platform::sound::SetRecording(true);
-  gfx::ForgetReportsForTesting();
   game::gameState.catchChain = 0;
   backend.SetExitHook([](int code) { throw ProcessExit{code}; });
   cwd.emplace(dir.Path());

@@ -10,6 +10,7 @@
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/report/Report.h"
 
 namespace apptest {
 namespace {
@@ -231,9 +232,9 @@ TEST_F(MoreTest, MoreOpensTheAddressAndEndsWithoutSaving) {
 TEST_F(MoreTest, WithoutItsPageMoreSaysSoAndStillEnds) {
   if (*config::kMoreUrl) GTEST_SKIP() << "this build opens the web address " << config::kMoreUrl;
   Start();
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   EXPECT_EQ(ClickMore(), 0);
-  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string said = reports.Text();
   EXPECT_NE(said.find("data/about.html is missing"), std::string::npos) << said;
   EXPECT_TRUE(backend.OpenedUrls().empty());
 }

@@ -9,9 +9,9 @@
 #include "app/AppFixture.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
-#include "gfx/ReportOnce.h"
 #include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/report/Report.h"
 
 namespace apptest {
 namespace {
@@ -72,9 +72,9 @@ TEST_F(LifecycleTest, TheWindowShowsTheShippedIconOrSaysItIsMissing) {
   game.reset();
 
   std::filesystem::remove(dir.Path() / "data/images/velmora.png");
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   ASSERT_EQ(Create(), platform::kOk);
-  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string said = reports.Text();
   EXPECT_EQ(Count(said, "data/images/velmora.png"), 1u) << said;
   EXPECT_EQ(backend.Window(game->windowHandle)->icon.Width(), 0u);
 }
@@ -113,8 +113,7 @@ TEST_F(LifecycleTest, AMissingElementIsNamedOnceAndTheGameRunsWithoutIt) {
     SCOPED_TRACE(c.omit);
     game.reset();
     std::filesystem::remove_all(dir / "data");
-    gfx::ForgetReportsForTesting();
-    ::testing::internal::CaptureStderr();
+    platform::ReportCapture reports;
     Start({c.omit});
     // A second build, as after a device re-creation, says nothing new.
     game->DestroyDeviceObjects();
@@ -127,7 +126,7 @@ TEST_F(LifecycleTest, AMissingElementIsNamedOnceAndTheGameRunsWithoutIt) {
     backend.MoveMouse(kPauseBox.CentreX(), kPauseBox.CentreY());
     backend.PressButton();
     Frames(30);
-    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const std::string errors = reports.Text();
     EXPECT_EQ(game::gameState.onStartScreen, 0u);
     EXPECT_EQ(game::gameState.level, 1);
     EXPECT_EQ(Count(errors, "data/properties.xml"), 1u) << errors;

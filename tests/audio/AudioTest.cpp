@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/report/Report.h"
 #include "sound/FakeAudioBackend.h"
 #include "sound/Signal.h"
 #include "support/TestSupport.h"
@@ -79,9 +80,9 @@ TEST_F(AudioTest, AFileThatDoesNotLoadLeavesItsHandleZeroAndIsNamedOnceOnStderr)
     Restart();
     const std::string kept = test::ReadFile(kFiles[missing]);
     std::filesystem::remove(kFiles[missing]);
-    ::testing::internal::CaptureStderr();
+    platform::ReportCapture reports;
     EXPECT_EQ(StartAudio(1, musicChannel), platform::kOk);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = reports.Text();
     test::WriteFile(kFiles[missing], kept);
 
     const sound::Handle handles[] = {jumpSample, getSample, buttonSample, musicChannel};

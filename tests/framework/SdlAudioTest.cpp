@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ TEST_F(SdlAudioTest, WithoutAnyOutputTheBackendSaysSoAndEverythingElseStillWorks
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "velmora-no-such-driver");
   platform::SdlBackend backend;
   Tone tone;
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   EXPECT_FALSE(backend.OpenAudio([&](float* out, uint32_t frames) { tone.Render(out, frames); }));
-  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string said = reports.Text();
   EXPECT_NE(said.find("no audio output"), std::string::npos) << said;
   backend.LockAudio();
   backend.UnlockAudio();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "platform/report/Report.h"
 #include "platform/sound/AudioLibrary.h"
 
 namespace gametest {
@@ -477,7 +478,7 @@ TEST(WorldMissingElementsTest, AWorldWithoutItsElementsGoesOnAndNamesEachOnce) {
   game::gameState.catchChain = 0;
   game::GameWorld world(7);
 
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   world.Load(&level, &device);
   uint8_t lane = world.nextLane;
   for (int i = 0; i < 50; ++i) {
@@ -498,7 +499,7 @@ TEST(WorldMissingElementsTest, AWorldWithoutItsElementsGoesOnAndNamesEachOnce) {
   EXPECT_TRUE(world.smiles.empty());
   world.Draw();
   world.Release();
-  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string said = reports.Text();
 
   EXPECT_NE(said.find("GUIBPicture \"Background\""), std::string::npos) << said;
   EXPECT_NE(said.find("Rabbit \"\""), std::string::npos) << said;
@@ -516,14 +517,14 @@ TEST(WorldMissingElementsTest, NoLevelElementLoadsNothingAndRunsOn) {
   test::ScopedWorkingDir cwd(dir.Path());
   platform::Device device;
   game::GameWorld world(8);
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   world.Load(nullptr, &device);
   for (int i = 0; i < 5; ++i) world.Update(1.5f);
   world.Draw();
   EXPECT_TRUE(world.gifts.empty());
   EXPECT_FALSE(world.rabbit.Loaded());
   world.Release();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no Level element"), std::string::npos);
+  EXPECT_NE(reports.Text().find("no Level element"), std::string::npos);
 }
 
 TEST_F(WorldTest, TheSceneDrawsBackgroundRabbitGiftsNewestFirstThenSmiles) {

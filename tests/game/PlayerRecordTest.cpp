@@ -10,6 +10,7 @@
 #include <set>
 
 #include "WorldFixture.h"
+#include "platform/report/Report.h"
 
 namespace gametest {
 namespace {
@@ -216,10 +217,9 @@ TEST_F(PlayerRecordFileTest, AFailedSaveNamesTheFileOnceAndKeepsThePreviousRecor
 TEST_F(PlayerRecordFileTest, ARecordThatIsNotARegularFileIsNamedAndNotWaitedFor) {
   ASSERT_EQ(::mkfifo("data/player.dat", 0600), 0);
   playerRecord = Record(1, 2, 3, 4, 0, 0);
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   game::ReadPlayerRecord();  // a blocking open would hang here
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said, "velmora: cannot read the player record \"data/player.dat\": not a regular file\n");
+  EXPECT_EQ(reports.Text(), "cannot read the player record \"data/player.dat\": not a regular file\n");
   EXPECT_EQ(playerRecord, Record(1, 2, 3, 4, 0, 0));
 }
 
@@ -235,9 +235,9 @@ TEST_F(PlayerRecordFileTest, ALinkedRecordIsReadAndReplacedThroughTheLink) {
 }
 
 TEST_F(PlayerRecordFileTest, AMissingFolderIsReportedNotFatal) {
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   EXPECT_FALSE(game::SavePlayerRecord("nowhere/player.dat"));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("nowhere/player.dat"), std::string::npos);
+  EXPECT_NE(reports.Text().find("nowhere/player.dat"), std::string::npos);
   EXPECT_FALSE(fs::exists("nowhere"));
 }
 
@@ -245,9 +245,9 @@ TEST_F(PlayerRecordFileTest, AReadOnlyFolderIsReportedNotFatal) {
   fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
   const bool stillWritable = ::access("data", W_OK) == 0;  // root writes anyway
   if (!stillWritable) {
-    testing::internal::CaptureStderr();
+    platform::ReportCapture reports;
     EXPECT_FALSE(game::SavePlayerRecord());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("data/player.dat"), std::string::npos);
+    EXPECT_NE(reports.Text().find("data/player.dat"), std::string::npos);
     EXPECT_FALSE(fs::exists("data/player.dat"));
   }
   fs::permissions("data", fs::perms::owner_all);
@@ -269,14 +269,13 @@ TEST(CodewordTest, LoadingWorldsReachesEveryCodeword) {
   BuildLevel(level, false, false);
   platform::Device device;
   std::set<std::string> seen;
-  testing::internal::CaptureStderr();  // the images and the data folder are missing here
+  platform::ReportCapture quiet;  // the images and the data folder are missing here
   for (uint32_t seed = 0; seed < 200 && seen.size() < 5; ++seed) {
     game::GameWorld world(seed);
     world.Load(&level, &device);
     seen.insert(gameState.codeword);
     world.Release();
   }
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(seen, (std::set<std::string>{"QuiLLoPasTe", "tOwNIVel", "WIGmolDAK", "ZoRRoMuLLen", "QavesKOT"}));
 }
 

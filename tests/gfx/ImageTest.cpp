@@ -5,7 +5,7 @@
 #include "gfx/DImage.h"
 #include "gfx/DSprite.h"
 #include "gfx/GfxTestSupport.h"
-#include "gfx/ReportOnce.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -134,8 +134,7 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
   platform::Device device;
   gfxtest::SetGameDrawingState(device);
 
-  gfx::ForgetReportsForTesting();
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   for (int i = 0; i < 2; ++i) {
     gfx::DSprite sprite;
     sprite.Load(node.get(), &device);
@@ -146,7 +145,7 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
     EXPECT_EQ(sprite.texture, nullptr);
     sprite.Draw();
   }
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = reports.Text();
   EXPECT_EQ(device.DrawCallsSinceClear(), 0u);
   const std::string quoted = "\"" + path + "\"";
   ASSERT_NE(err.find(quoted), std::string::npos) << err;

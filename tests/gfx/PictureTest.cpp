@@ -2,7 +2,7 @@
 
 #include "gfx/GUIPicture.h"
 #include "gfx/GfxTestSupport.h"
-#include "gfx/ReportOnce.h"
+#include "platform/report/Report.h"
 
 namespace {
 
@@ -94,13 +94,12 @@ TEST(GUIBPicture, MissingPartStaysUnloadedIsSkippedAndNamedOnce) {
   root->nameAttribute = "MissingPart3";
   platform::Device device;
   gfxtest::SetGameDrawingState(device);
-  gfx::ForgetReportsForTesting();
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   gfx::GUIBPicture picture;
   picture.Load(root.get(), &device);
   gfx::GUIBPicture again;
   again.Load(root.get(), &device);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = reports.Text();
   const size_t first = err.find("\"part3\"");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("\"part3\"", first + 1), std::string::npos) << "named more than once: " << err;

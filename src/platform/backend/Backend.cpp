@@ -1,5 +1,7 @@
 #include "platform/backend/Backend.h"
 
+#include "platform/report/Report.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,7 +27,7 @@ Backend* installed = nullptr;
 
 Backend& CurrentBackend() {
   if (!installed) {
-    std::fputs("velmora: no platform backend installed\n", stderr);
+    Report(ReportKind::NoBackend, "", "no platform backend installed");
     std::abort();
   }
   return *installed;

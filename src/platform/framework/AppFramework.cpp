@@ -1,10 +1,10 @@
 #include "platform/framework/AppFramework.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 
@@ -92,7 +92,7 @@ void AppFramework::ApplyWindowIcon() {
       return;
     }
   }
-  std::fprintf(stderr, "velmora: cannot load the window icon %s: the window shows the desktop's own\n", iconPath.c_str());
+  Report(ReportKind::NoIcon, iconPath, "cannot load the window icon " + iconPath + ": the window shows the desktop's own");
 }
 
 Status AppFramework::FailStart(Status code, const char* text) {

@@ -9,6 +9,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/framework/FontMatch.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 namespace {
@@ -191,7 +192,7 @@ Status TextFont::BuildDeviceObjects(Device* device) {
   DestroyDeviceObjects();
   if (!device || points_ == 0) return kFail;
   if (!AcquireTtf()) {
-    std::fprintf(stderr, "velmora: cannot start the font renderer: %s\n", TTF_GetError());
+    Report(ReportKind::NoFontRenderer, "", std::string("cannot start the font renderer: ") + TTF_GetError());
     return kFail;
   }
   const bool bold = (flags_ & fontflag::Bold) != 0, italic = (flags_ & fontflag::Italic) != 0;
@@ -204,8 +205,7 @@ Status TextFont::BuildDeviceObjects(Device* device) {
     file = FontFile{FallbackFontFile(bold, italic)};
     glyphs->font = OpenFont(file, points_);
     if (!glyphs->font) {
-      std::fprintf(stderr, "velmora: no usable font for \"%s\" (tried %s and %s)\n", face_.c_str(), failed.c_str(),
-                   file.path.c_str());
+      Report(ReportKind::NoFont, face_, "no usable font for \"" + face_ + "\" (tried " + failed + " and " + file.path + ")");
       ReleaseTtf();
       return kFail;
     }

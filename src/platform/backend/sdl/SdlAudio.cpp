@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 
@@ -13,7 +14,7 @@ bool SdlBackend::OpenAudio(AudioRenderCallback callback) {
   CloseAudio();
   if (!callback) return false;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "velmora: no audio output (%s); playing without sound\n", SDL_GetError());
+    Report(ReportKind::NoAudioOutput, "", std::string("no audio output (") + SDL_GetError() + "); playing without sound");
     return false;
   }
   audioCallback_ = std::move(callback);
@@ -34,7 +35,7 @@ bool SdlBackend::OpenAudioDevice() {
   // No changes allowed: SDL converts to whatever the device takes.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audioDevice_ == 0) {
-    std::fprintf(stderr, "velmora: cannot open the audio output (%s); playing without sound\n", SDL_GetError());
+    Report(ReportKind::NoAudioOutput, "", std::string("cannot open the audio output (") + SDL_GetError() + "); playing without sound");
     return false;
   }
   SDL_PauseAudioDevice(audioDevice_, 0);

@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlPads.h"
 #include "platform/device/Device.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 namespace {
@@ -25,7 +26,7 @@ SdlBackend::SdlBackend() {
   counterStart_ = SDL_GetPerformanceCounter();
   PrepareHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "velmora: cannot open the display: %s\n", SDL_GetError());
+    Report(ReportKind::NoDisplay, "", std::string("cannot open the display: ") + SDL_GetError());
     return;
   }
   videoReady_ = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/report/Report.h"
 
 extern char** environ;
 
@@ -35,7 +36,7 @@ void SdlBackend::OpenUrl(const std::string& url) {
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) std::fprintf(stderr, "velmora: cannot start xdg-open for %s: %s\n", url.c_str(), std::strerror(error));
+  if (error != 0) Report(ReportKind::NoUrlOpener, url, "cannot start xdg-open for " + url + ": " + std::strerror(error));
 }
 
 void SdlBackend::ExitProcess(int code) {

@@ -1,8 +1,10 @@
 #include "platform/backend/sdl/SdlPads.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "platform/report/Report.h"
 
 namespace platform::sdl {
 namespace {
@@ -31,7 +33,7 @@ SdlPads::SdlPads() {
   // A is the south button on every pad, whatever its label says.
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "velmora: game controllers are not available: %s\n", SDL_GetError());
+    Report(ReportKind::NoController, "", std::string("game controllers are not available: ") + SDL_GetError());
     return;
   }
   ready_ = true;  // pads already plugged in arrive as device events like later ones
@@ -46,7 +48,7 @@ bool SdlPads::HandleDeviceEvent(const SDL_Event& event) {
   if (event.type == SDL_CONTROLLERDEVICEADDED) {
     SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
     if (!pad) {
-      std::fprintf(stderr, "velmora: cannot open a game controller: %s\n", SDL_GetError());
+      Report(ReportKind::NoController, "", std::string("cannot open a game controller: ") + SDL_GetError());
       return true;
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));

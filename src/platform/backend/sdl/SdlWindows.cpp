@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/WindowSettings.h"
 #include "platform/device/Surface.h"
+#include "platform/report/Report.h"
 
 namespace platform {
 namespace {
@@ -112,7 +113,7 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
   SDL_Window* sdlWindow =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdlWindow) {
-    std::fprintf(stderr, "velmora: cannot create the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+    Report(ReportKind::NoWindow, title, "cannot create the window \"" + title + "\": " + SDL_GetError());
     return nullptr;
   }
   auto entry = std::make_unique<Window>();
@@ -125,7 +126,7 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
       entry->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
   if (!entry->renderer && !SDL_GetWindowSurface(sdlWindow)) {
-    std::fprintf(stderr, "velmora: cannot draw into the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+    Report(ReportKind::NoWindowDrawing, title, "cannot draw into the window \"" + title + "\": " + SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
     return nullptr;
   }
@@ -195,7 +196,7 @@ void SdlBackend::SetWindowIcon(WindowId window, const Surface& icon) {
       const_cast<uint32_t*>(icon.Row(0)), static_cast<int>(icon.Width()), static_cast<int>(icon.Height()), 32,
       static_cast<int>(icon.Width() * 4), SDL_PIXELFORMAT_ARGB8888);
   if (!picture) {
-    std::fprintf(stderr, "velmora: cannot set the window icon: %s\n", SDL_GetError());
+    Report(ReportKind::NoIcon, "", std::string("cannot set the window icon: ") + SDL_GetError());
     return;
   }
   SDL_SetWindowIcon(entry->window, picture);
@@ -247,7 +248,7 @@ bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
   if (hasWindowManager_ == 0) {
     if (fullscreen) CoverDisplay(*entry);
   } else if (SDL_SetWindowFullscreen(entry->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    std::fprintf(stderr, "velmora: cannot switch the display: %s\n", SDL_GetError());
+    Report(ReportKind::NoDisplaySwitch, "", std::string("cannot switch the display: ") + SDL_GetError());
     return false;
   }
   entry->fullscreen = fullscreen;
