@@ -285,6 +285,14 @@ class SavingTest(FaultTestCase):
         self.assertSaveFailedAndRecordKept(run)
         self.assertIn("No space left on device", run.stderr)
 
+    def test_the_runners_stand_in_disks_fail_the_save_as_real_ones_do(self):
+        for disk, said in (("full", "No space left on device"), ("read-only", "Permission denied")):
+            with self.subTest(disk):
+                self.folder.write_record(RECORD)
+                run = self.run_script("disk %s\n" % disk + PLAY, *SEED)
+                self.assertSaveFailedAndRecordKept(run)
+                self.assertIn(said, run.stderr)
+
 
 class FileSizeLimitTest(FaultTestCase):
     def test_under_ulimit_f_0_the_save_fails_with_a_message_and_the_game_exits_cleanly(self):
@@ -327,6 +335,13 @@ class KillTest(FaultTestCase):
         self.assertTrue(os.path.exists(self.folder.file("state.json")), "stuck before its close")
         game.send_signal(signal.SIGKILL)
         game.wait(timeout=60)
+        self.assertEqual(self.folder.record_bytes(), RECORD)
+        self.assertEqual(len(temporaries(self.folder)), 1, "the killed save's temporary")
+        self.assertEqual(self.record_read_at_start(), RECORD)
+
+    def test_the_runners_stand_in_kill_while_saving_keeps_the_previous_record(self):
+        run = self.run_script("disk kill-on-save\n" + PLAY, *SEED)
+        self.assertEqual(run.returncode, -signal.SIGKILL, run.stdout + run.stderr)
         self.assertEqual(self.folder.record_bytes(), RECORD)
         self.assertEqual(len(temporaries(self.folder)), 1, "the killed save's temporary")
         self.assertEqual(self.record_read_at_start(), RECORD)

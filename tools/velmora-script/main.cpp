@@ -280,6 +280,8 @@ class Runner {
         backend_.GainFocus();
       else
         Fail(line, "focus takes off|on");
+    } else if (command == "disk") {
+      ExecuteDisk(words, line);
     } else if (command == "minimize") {
       backend_.Minimize(game_.windowHandle);
     } else if (command == "restore") {
@@ -306,6 +308,22 @@ class Runner {
       Fail(line, "unknown command " + command);
     }
     return true;
+  }
+
+  // disk full | disk read-only | disk kill-on-save | disk normal: what the saves that follow meet
+  void ExecuteDisk(std::istringstream& words, int line) {
+    static const std::pair<const char*, platform::DiskFault> kDisks[] = {
+        {"normal", platform::DiskFault::None},
+        {"full", platform::DiskFault::Full},
+        {"read-only", platform::DiskFault::ReadOnly},
+        {"kill-on-save", platform::DiskFault::KillWhileSaving},
+    };
+    std::string how;
+    words >> how;
+    for (const auto& [name, fault] : kDisks) {
+      if (how == name) return backend_.SetDisk(fault);
+    }
+    Fail(line, "disk takes normal, full, read-only or kill-on-save");
   }
 
   // pad plug | pad unplug | pad BUTTON down|up

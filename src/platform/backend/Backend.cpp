@@ -33,6 +33,8 @@ Backend& CurrentBackend() {
   return *installed;
 }
 
+Backend* InstalledBackend() { return installed; }
+
 void InstallBackend(Backend* backend) { installed = backend; }
 
 }  // namespace platform

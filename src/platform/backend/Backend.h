@@ -73,6 +73,11 @@ struct DateTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// What the disk does to the next durable replace of a file. The real disk is None; a stand-in
+// can be full, refuse to create files, or see the process killed once the new file is written
+// and before it replaces the old one.
+enum class DiskFault { None, Full, ReadOnly, KillWhileSaving };
+
 // Fills `frames` stereo float frames (interleaved, 44,100 Hz) into `out`; runs on the audio thread.
 using AudioRenderCallback = std::function<void(float* out, uint32_t frames)>;
 
@@ -125,10 +130,15 @@ class Backend {
   virtual void OpenUrl(const std::string& url) = 0;
   // Ends the process at once with `code`, without any shutdown step of the game.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
+
+  // The file service asks before each durable replace.
+  virtual DiskFault Disk() const { return DiskFault::None; }
 };
 
 // The program-wide backend; set once at start by the entry point.
 Backend& CurrentBackend();
+// The installed backend, or null before there is one (the file service works without).
+Backend* InstalledBackend();
 void InstallBackend(Backend* backend);
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/Backend.h"
+
 namespace platform::files {
 
 namespace {
@@ -165,13 +167,22 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
 
+  // A stand-in disk fails where the real one would: a read-only folder when the temporary is
+  // created, a full one when it is written.
+  const Backend* backend = InstalledBackend();
+  const DiskFault disk = backend ? backend->Disk() : DiskFault::None;
+  const std::string creating = "cannot create a temporary file beside " + Quoted(target);
+  if (disk == DiskFault::ReadOnly) return {EACCES, creating + ": " + std::strerror(EACCES)};
   // mkostemp creates the name with O_EXCL: a file or link planted under it is never opened.
   std::string temporary = target + ".tmp.XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return FromErrno("cannot create a temporary file beside " + Quoted(target));
+  if (fd < 0) return FromErrno(creating);
   if (::fchmod(fd, mode) != 0) failure = FromErrno(Quoted(temporary));
+  if (!failure && disk == DiskFault::Full) failure = {ENOSPC, Quoted(temporary) + ": " + std::strerror(ENOSPC)};
   if (!failure) failure = WriteAll(fd, bytes, temporary);
   if (!failure && ::fsync(fd) != 0) failure = FromErrno(Quoted(temporary));
+  // As a kill lands: the new record written in full beside the old one, not yet in its place.
+  if (!failure && disk == DiskFault::KillWhileSaving) ::kill(::getpid(), SIGKILL);
   if (::close(fd) != 0 && !failure) failure = FromErrno(Quoted(temporary));
   if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
     failure = FromErrno("renaming " + Quoted(temporary) + " to " + Quoted(target));
