@@ -115,10 +115,36 @@ void SdlBackend::RedrawWithRenderer(Window& entry) {
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   const sdl::FrameRect placed = sdl::FitFrame(ow, oh, entry.frameWidth, entry.frameHeight, scaling_);
   const SDL_Rect target{placed.x, placed.y, placed.w, placed.h};
+  SDL_Texture* shown = SharpSource(entry, placed);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, entry.texture, nullptr, &target);
+  SDL_RenderCopy(renderer, shown, nullptr, &target);
   SDL_RenderPresent(renderer);
+}
+
+// A fractional enlargement on the renderer, as on the framebuffer: the frame magnified nearest-
+// neighbour by the next whole factor up into a texture of its own, which is then filtered
+// linearly down to the placement. Any other placement shows the frame's texture as it is.
+SDL_Texture* SdlBackend::SharpSource(Window& entry, const sdl::FrameRect& placed) {
+  const int fw = entry.frameWidth, fh = entry.frameHeight;
+  if (sdl::WholeFactor(placed, fw, fh) > 0 || placed.w <= fw || placed.h <= fh ||
+      !SDL_RenderTargetSupported(entry.renderer))
+    return entry.texture;
+  const int factor = (placed.w + fw - 1) / fw;
+  int mw = 0, mh = 0;
+  if (entry.magnified) SDL_QueryTexture(entry.magnified, nullptr, nullptr, &mw, &mh);
+  if (!entry.magnified || mw != fw * factor || mh != fh * factor) {
+    if (entry.magnified) SDL_DestroyTexture(entry.magnified);
+    entry.magnified = SDL_CreateTexture(entry.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, fw * factor,
+                                        fh * factor);
+    if (!entry.magnified) return entry.texture;
+    SDL_SetTextureBlendMode(entry.magnified, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(entry.magnified, SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(entry.renderer, entry.magnified) != 0) return entry.texture;
+  SDL_RenderCopy(entry.renderer, entry.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(entry.renderer, nullptr);
+  return entry.magnified;
 }
 
 namespace {

@@ -69,6 +69,7 @@ class SdlBackend : public Backend {
     } windowed;  // where the window was before full screen
     SDL_Renderer* renderer = nullptr;  // null: the framebuffer path
     SDL_Texture* texture = nullptr;
+    SDL_Texture* magnified = nullptr;  // the renderer's frame at the next whole factor up
     bool shown = false;  // a frame has been presented
     int32_t frameWidth = 0, frameHeight = 0;
     uint64_t frameVersion = 0;  // the Version() of the frame on display; 0: none is
@@ -101,6 +102,7 @@ class SdlBackend : public Backend {
   void ExpectFocusLoss(WindowId window);
   void Redraw(Window& window);
   void RedrawWithRenderer(Window& window);
+  SDL_Texture* SharpSource(Window& window, const sdl::FrameRect& placed);
   void RedrawFramebuffer(Window& window);
   void PresentWithRenderer(Window& window, const Surface& frame);
   void PresentFramebuffer(Window& window, const Surface& frame);

@@ -181,6 +181,7 @@ void SdlBackend::DestroyWindow(WindowId window) {
     return;
   }
   if (window == mainWindow_) KeepWindowSize(*entry);
+  if (entry->magnified) SDL_DestroyTexture(entry->magnified);
   if (entry->texture) SDL_DestroyTexture(entry->texture);
   if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
   SDL_DestroyWindow(entry->window);
@@ -229,7 +230,8 @@ void SdlBackend::GiveFocus(Window& entry) {
 
 void SdlBackend::DestroyAllWindows() {
   for (auto& [id, entry] : windows_) {
-    if (entry->texture) SDL_DestroyTexture(entry->texture);
+    if (entry->magnified) SDL_DestroyTexture(entry->magnified);
+  if (entry->texture) SDL_DestroyTexture(entry->texture);
     if (entry->renderer) SDL_DestroyRenderer(entry->renderer);
     SDL_DestroyWindow(entry->window);
   }
