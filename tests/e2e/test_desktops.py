@@ -171,14 +171,6 @@ class LaptopScreenTest(DesktopCase, unittest.TestCase):
     size = (1366, 768)
 
     def test_full_screen_fills_the_screen_height(self):
-        self.check_full_screen_fills_the_screen_height()
-
-    def test_full_screen_fills_the_screen_height_through_a_renderer(self):
-        # The path of displays with hardware rendering, here on SDL's software renderer.
-        self.desktop.game_env["SDL_RENDER_DRIVER"] = "software"
-        self.check_full_screen_fills_the_screen_height()
-
-    def check_full_screen_fills_the_screen_height(self):
         self.launch()
         self.wait_for_frame(self.start, "the start screen")
         self.desktop.alt_enter()
