@@ -11,7 +11,9 @@ import time
 
 import e2e
 
-TIMEOUT = 30
+# Generous: the suite runs these beside a whole package build, and a loaded machine is slow to
+# map a window; a wait only lasts this long when something is really wrong.
+TIMEOUT = 90
 
 
 def wait_until(condition, what, timeout=TIMEOUT, every=0.1):

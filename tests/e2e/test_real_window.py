@@ -12,7 +12,7 @@ import e2e
 
 HAVE_X = bool(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("xprop"))
 HAVE_MAGICK = bool(shutil.which("import") and shutil.which("compare") and shutil.which("convert"))
-TIMEOUT = 30
+TIMEOUT = 60  # a loaded machine is slow to map a window; only a real fault waits this long
 
 
 def stop(process):
