@@ -1,8 +1,6 @@
 // Loading one gift the way the world does for every new one: a DAnimation of 8 frames of 64 by
 // 64 cut from one sheet, started, later released. Warm: the sheet's decode is cached, so a load
 // costs copies. Cold: the file's modification time moves before every load, so each one decodes.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/ImageFile.h"
 #include "props/PropertyNode.h"
+#include "support/Png.h"
 
 namespace {
 
@@ -47,16 +46,8 @@ class GiftFolder {
 
  private:
   static void WriteSheet(const fs::path& path) {
-    const int w = kFrameSize * kFramesInRow, h = kFrameSize * (kFrames / kFramesInRow);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) throw std::runtime_error(SDL_GetError());
-    for (int y = 0; y < h; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < w; ++x) row[x] = static_cast<uint32_t>((x * 7 + y * 13) & 0xFF) << 24 | 0x00C08040u;
-    }
-    const int result = IMG_SavePNG(s, path.string().c_str());
-    SDL_FreeSurface(s);
-    if (result != 0) throw std::runtime_error("IMG_SavePNG failed");
+    const uint32_t w = kFrameSize * kFramesInRow, h = kFrameSize * (kFrames / kFramesInRow);
+    test::WritePng(path, w, h, [](uint32_t x, uint32_t y) { return ((x * 7 + y * 13) & 0xFF) << 24 | 0x00C08040u; });
   }
 
   fs::path root_, previous_;

@@ -2,8 +2,6 @@
 // the spawn timer, every gift's fall and reach test, the fades, removal checks and the smiles.
 // The scene is put back every 24 frames (0.4 s) so it never thins out; nothing reaches the
 // rabbit, arrives or spawns within a cycle, so each Update does the same work.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include "platform/device/Device.h"
 #include "platform/sound/AudioLibrary.h"
 #include "props/PropertyNode.h"
+#include "support/Png.h"
 
 namespace {
 
@@ -27,13 +26,8 @@ namespace fs = std::filesystem;
 constexpr int kGifts = 20, kSmiles = 10, kFramesPerCycle = 24;
 constexpr float kFrame = 1.0f / 60.0f;
 
-void WritePng(const fs::path& path, int width, int height, uint32_t argb) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) throw std::runtime_error(SDL_GetError());
-  SDL_FillRect(s, nullptr, argb);
-  const int result = IMG_SavePNG(s, path.string().c_str());
-  SDL_FreeSurface(s);
-  if (result != 0) throw std::runtime_error("IMG_SavePNG failed");
+void WritePng(const fs::path& path, uint32_t width, uint32_t height, uint32_t argb) {
+  test::WriteSolidPng(path, width, height, argb);
   // Dated back, like a file shipped with the game, so the decode cache trusts it.
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }

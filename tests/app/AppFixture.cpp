@@ -1,35 +1,15 @@
 #include "app/AppFixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
 #include "game/GameState.h"
 #include "platform/keyboard/Keyboard.h"
+#include "support/Png.h"
 
 namespace apptest {
 namespace {
-
-// A width by height PNG, the top `split` rows in `top` and the rest in `bottom`.
-void WritePng(const std::filesystem::path& path, int width, int height, uint32_t top, uint32_t bottom, int split) {
-  std::filesystem::create_directories(path.parent_path());
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) throw std::runtime_error(SDL_GetError());
-  SDL_Rect upper{0, 0, width, split};
-  SDL_Rect lower{0, split, width, height - split};
-  SDL_FillRect(surface, &upper, top);
-  SDL_FillRect(surface, &lower, bottom);
-  const int result = IMG_SavePNG(surface, path.string().c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) throw std::runtime_error("cannot write " + path.string());
-}
-
-void WriteSolid(const std::filesystem::path& path, int width, int height, uint32_t argb) {
-  WritePng(path, width, height, argb, argb, height);
-}
 
 std::string Button(const char* name, const Box& box) {
   std::ostringstream s;
@@ -84,12 +64,12 @@ void WriteDataFolder(const std::filesystem::path& root, const std::set<std::stri
   const auto data = root / "data";
   test::WriteFile(data / "properties.xml", PropertiesXml(omit));
   const auto images = data / "images";
-  WriteSolid(images / "start.png", 8, 8, 0xFF336699);
-  WriteSolid(images / "back.png", 8, 8, 0xFF224422);
-  WritePng(images / "button.png", 100, 80, 0xFF405060, 0xFFA0B0C0, 40);
-  WriteSolid(images / "rabbit.png", 128, 64, 0xFF808080);
-  WriteSolid(images / "gift.png", 64, 64, 0xFFC04040);
-  WriteSolid(images / "smile.png", 16, 16, 0xFFFFFF00);
+  test::WriteSolidPng(images / "start.png", 8, 8, 0xFF336699);
+  test::WriteSolidPng(images / "back.png", 8, 8, 0xFF224422);
+  test::WritePng(images / "button.png", 100, 80, [](uint32_t, uint32_t y) { return y < 40 ? 0xFF405060u : 0xFFA0B0C0u; });
+  test::WriteSolidPng(images / "rabbit.png", 128, 64, 0xFF808080);
+  test::WriteSolidPng(images / "gift.png", 64, 64, 0xFFC04040);
+  test::WriteSolidPng(images / "smile.png", 16, 16, 0xFFFFFF00);
   const auto audio = test::SourceDir() / "tests/fixtures/audio";
   std::filesystem::create_directories(data / "sounds");
   std::filesystem::create_directories(data / "music");

@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/ImageFile.h"
+#include "support/Png.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -26,22 +25,6 @@ uint32_t Sample(uint32_t x, uint32_t y) {
   return alphas[k] << 24 | ((colors[k] + x * 0x010000 + y * 0x000100) & 0xFFFFFF);
 }
 
-enum class Format { Png, Bmp };
-
-void WriteImage(const fs::path& path, uint32_t w, uint32_t h, const std::function<uint32_t(uint32_t, uint32_t)>& pixel,
-                Format format = Format::Png) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(s, nullptr);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x)
-      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x] =
-          pixel(x, y);
-  const int result = format == Format::Png ? IMG_SavePNG(s, path.c_str()) : SDL_SaveBMP(s, path.c_str());
-  SDL_FreeSurface(s);
-  ASSERT_EQ(result, 0) << SDL_GetError();
-}
-
 void SetAge(const fs::path& path, std::chrono::minutes age) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - age);
 }
@@ -55,7 +38,7 @@ Surface Filled(uint32_t w, uint32_t h, uint32_t value) {
 TEST(ImageFile, DecodesUnscaledWithItsOwnAlphaAndSize) {
   test::TempDir dir;
   const fs::path path = dir / "picture.png";
-  WriteImage(path, 100, 50, Sample);
+  test::WriteImage(path, 100, 50, Sample);
 
   // The game first learns the size through a 1 by 1 surface, then decodes at full size.
   Surface probe(1, 1);
@@ -152,16 +135,16 @@ TEST(ImageFile, PicturesBeyondTheDeviceOrThePixelBudgetAreRefusedByTheirHeaders)
   test::WriteFile(dir / "bomb.png", PngBomb());
   test::WriteFile(dir / "bomb.bmp", BmpBomb());
   test::WriteFile(dir / "bomb.jpg", JpegBomb());
-  WriteImage(dir / "wide.png", Device::kMaxSurfaceSide + 1, 1, Sample);
-  WriteImage(dir / "budget.png", 4097, 4096, [](uint32_t, uint32_t) { return 0u; });
+  test::WriteImage(dir / "wide.png", Device::kMaxSurfaceSide + 1, 1, Sample);
+  test::WriteImage(dir / "budget.png", 4097, 4096, [](uint32_t, uint32_t) { return 0u; });
   for (const char* name : {"bomb.png", "bomb.bmp", "bomb.jpg", "wide.png", "budget.png"}) {
     Surface dest(1, 1);
     ImageInfo info;
     EXPECT_EQ(LoadSurfaceFromFile(dest, (dir / name).string(), &info), kFail) << name;
   }
   // Just within both bounds.
-  WriteImage(dir / "widest.png", Device::kMaxSurfaceSide, 1, Sample);
-  WriteImage(dir / "largest.png", 4096, 4096, [](uint32_t, uint32_t) { return 0u; });
+  test::WriteImage(dir / "widest.png", Device::kMaxSurfaceSide, 1, Sample);
+  test::WriteImage(dir / "largest.png", 4096, 4096, [](uint32_t, uint32_t) { return 0u; });
   for (const char* name : {"widest.png", "largest.png"}) {
     Surface dest(1, 1);
     ImageInfo info;
@@ -178,7 +161,7 @@ TEST(ImageFile, AFileThatFailsIsNotReadAgainUntilItChanges) {
   const uint64_t before = ImageDecodeCount();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kFail);
   EXPECT_EQ(ImageDecodeCount() - before, 1u);
-  WriteImage(path, 2, 2, Sample);
+  test::WriteImage(path, 2, 2, Sample);
   SetAge(path, std::chrono::minutes(30));
   EXPECT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kOk);
 }
@@ -186,7 +169,7 @@ TEST(ImageFile, AFileThatFailsIsNotReadAgainUntilItChanges) {
 TEST(ImageFile, RepeatedLoadsDecodeOnceUntilTheFileChanges) {
   test::TempDir dir;
   const fs::path path = dir / "gift.png";
-  WriteImage(path, 3, 2, [](uint32_t, uint32_t) { return 0xFF0000FFu; });
+  test::WriteImage(path, 3, 2, [](uint32_t, uint32_t) { return 0xFF0000FFu; });
   SetAge(path, std::chrono::minutes(60));
   Surface dest(4, 2);
   ImageInfo info;
@@ -196,7 +179,7 @@ TEST(ImageFile, RepeatedLoadsDecodeOnceUntilTheFileChanges) {
   EXPECT_EQ(ImageDecodeCount() - before, 1u);
   EXPECT_EQ(dest.Pixel(2, 1), 0xFF0000FFu);
 
-  WriteImage(path, 4, 2, [](uint32_t, uint32_t) { return 0x80FF0000u; });
+  test::WriteImage(path, 4, 2, [](uint32_t, uint32_t) { return 0x80FF0000u; });
   SetAge(path, std::chrono::minutes(30));
   ASSERT_EQ(LoadSurfaceFromFile(dest, path.string(), &info), kOk);
   ASSERT_EQ(LoadSurfaceFromFile(dest, path.string(), &info), kOk);
@@ -217,8 +200,8 @@ TEST(ImageFile, FileRewrittenWithinTheSameClockTickIsReloaded) {
   Surface dest(2, 2);
   for (uint32_t round = 0; round < 4; ++round) {
     const uint32_t color = 0xFF000000u | (round * 0x403020u);
-    WriteImage(
-        path, 2, 2, [&](uint32_t, uint32_t) { return color; }, Format::Bmp);
+    test::WriteImage(
+        path, 2, 2, [&](uint32_t, uint32_t) { return color; }, test::ImageFormat::Bmp);
     fs::last_write_time(path, tick);
     ASSERT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kOk);
     EXPECT_EQ(dest.Pixel(1, 1), color) << round;

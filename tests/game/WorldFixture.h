@@ -1,8 +1,6 @@
 // A loaded GameWorld on a small Level element, with generated images, in a temporary folder.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,19 +13,10 @@
 #include "game/PlayerRecord.h"
 #include "platform/device/Device.h"
 #include "props/PropertyNode.h"
+#include "support/Png.h"
 #include "support/TestSupport.h"
 
 namespace gametest {
-
-// Writes a width by height PNG of one ARGB colour.
-inline void WritePng(const std::filesystem::path& path, int width, int height, uint32_t argb) {
-  std::filesystem::create_directories(path.parent_path());
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(s, nullptr);
-  SDL_FillRect(s, nullptr, argb);
-  ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
-  SDL_FreeSurface(s);
-}
 
 inline props::PropertyNode* AddNode(props::PropertyNode& parent, const std::string& tag, const std::string& name,
                                     std::map<std::string, std::string> attributes = {}) {
@@ -60,10 +49,10 @@ inline uint32_t GiftColour(int k) { return 0xFF000000u | static_cast<uint32_t>(k
 
 inline void WriteImages(const std::filesystem::path& root) {
   const auto images = root / "data" / "images";
-  WritePng(images / "back.png", 64, 48, 0xFF102030);
-  WritePng(images / "rabbit.png", 128, 64, 0xFF808080);
-  for (int k = 1; k <= 8; ++k) WritePng(images / ("gift" + std::to_string(k) + ".png"), 64, 64, GiftColour(k));
-  WritePng(images / "smile.png", 16, 16, 0xFFFFFF00);
+  test::WriteSolidPng(images / "back.png", 64, 48, 0xFF102030);
+  test::WriteSolidPng(images / "rabbit.png", 128, 64, 0xFF808080);
+  for (int k = 1; k <= 8; ++k) test::WriteSolidPng(images / ("gift" + std::to_string(k) + ".png"), 64, 64, GiftColour(k));
+  test::WriteSolidPng(images / "smile.png", 16, 16, 0xFFFFFF00);
 }
 
 class WorldTest : public ::testing::Test {

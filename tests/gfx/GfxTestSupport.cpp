@@ -1,25 +1,8 @@
 #include "gfx/GfxTestSupport.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <stdexcept>
 
 namespace gfxtest {
-
-void WritePng(const std::filesystem::path& path, uint32_t width, uint32_t height, const PixelFn& pixel) {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) throw std::runtime_error(SDL_GetError());
-  for (uint32_t y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-    for (uint32_t x = 0; x < width; ++x) row[x] = pixel(x, y);
-  }
-  std::filesystem::create_directories(path.parent_path());
-  const int result = IMG_SavePNG(surface, path.string().c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) throw std::runtime_error("IMG_SavePNG failed for " + path.string());
-}
 
 std::unique_ptr<props::PropertyNode> MakeNode(const std::string& element, const std::string& name,
                                               std::initializer_list<std::pair<std::string, std::string>> attributes) {
@@ -65,7 +48,7 @@ std::string ImageFolder::Png(const std::string& file, uint32_t width, uint32_t h
   // test's file from being mistaken for another's by the decode cache.
   static int serial = 0;
   const std::string unique = std::to_string(++serial) + "-" + file;
-  WritePng(ImagePath(unique), width, height, pixel);
+  test::WritePng(ImagePath(unique), width, height, pixel);
   return unique;
 }
 

@@ -11,14 +11,12 @@
 
 #include "platform/device/Device.h"
 #include "props/PropertyNode.h"
+#include "support/Png.h"
 #include "support/TestSupport.h"
 
 namespace gfxtest {
 
-using PixelFn = std::function<uint32_t(uint32_t x, uint32_t y)>;  // ARGB of pixel x, y
-
-// Writes a width by height PNG with its alpha channel.
-void WritePng(const std::filesystem::path& path, uint32_t width, uint32_t height, const PixelFn& pixel);
+using test::PixelFn;
 
 // An element with a Name and attributes ("key", "value").
 std::unique_ptr<props::PropertyNode> MakeNode(const std::string& element, const std::string& name,

@@ -125,7 +125,7 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
   gfxtest::ImageFolder folder;
   const std::string file = std::string("bad-") + c.label + ".png";
   if (c.writeGarbage) test::WriteFile(folder.ImagePath(file), "not an image at all");
-  if (c.tooWide) gfxtest::WritePng(folder.ImagePath(file), platform::Device::kMaxSurfaceSide + 1, 1, [](uint32_t, uint32_t) {
+  if (c.tooWide) test::WritePng(folder.ImagePath(file), platform::Device::kMaxSurfaceSide + 1, 1, [](uint32_t, uint32_t) {
     return 0xFF00FF00u;
   });
   auto node = c.withFileName ? MakeNode("DSprite", "bad", {{"ImageFName", file}, {"Width", "16"}})
