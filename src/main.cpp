@@ -18,7 +18,9 @@ constexpr const char* kDetails =
     "      the player's record, in the working folder beside the game's data: best level, gifts\n"
     "      and score, the music and sound volumes, and whether to start full screen\n"
     "  $XDG_DATA_HOME/velmora (~/.local/share/velmora when that is unset)\n"
-    "      the working folder the installed launcher runs the game in\n";
+    "      the working folder the installed launcher runs the game in\n"
+    "  $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings when that is unset)\n"
+    "      the window's size, and whether full screen uses whole factors only\n";
 
 }  // namespace
 

@@ -8,15 +8,15 @@ namespace {
 bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
 
 // Alt+Enter switches the display; it must not start the game as well.
-uint32_t EnterAlone(const InputState& state) {
+uint32_t EnterAlone(const InputState& state, const PollContext& context) {
   const bool alt = Down(state, platform::scancode::LeftAlt) || Down(state, platform::scancode::RightAlt);
-  return Down(state, platform::scancode::Enter) && !alt ? 1 : 0;
+  return KeyDownOrTapped(state, context, platform::scancode::Enter) && !alt ? 1 : 0;
 }
 
 bool ButtonHeld(const PollContext& context) { return *context.mouseButtonDown || context.buttonPressedSincePoll; }
 
 void PollStartScreen(InputState& state, const PollContext& context) {
-  state.startPressed = EnterAlone(state);
+  state.startPressed = EnterAlone(state, context);
   if (ButtonHeld(context)) {
     context.moreButton->Click();
     context.startButton->Click();
@@ -36,8 +36,8 @@ void Steer(InputState& state, const PollContext& context) {
 
 void PollPlay(InputState& state, const PollContext& context) {
   Steer(state, context);
-  state.pausePressed = Down(state, platform::scancode::P);
-  state.startPressed = EnterAlone(state);
+  state.pausePressed = KeyDownOrTapped(state, context, platform::scancode::P);
+  state.startPressed = EnterAlone(state, context);
   state.showCredits = Down(state, platform::scancode::C) && Down(state, platform::scancode::R);
 
   if (!ButtonHeld(context)) return;

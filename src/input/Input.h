@@ -48,6 +48,10 @@ inline constexpr float kStickDeadZone = 0.35f;  // of the left stick's full trav
 // the pointer.
 void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context);
 
+// A key down in this poll's snapshot, or tapped (pressed and let go) since the last poll, so a
+// quick tap is not lost between two frames.
+bool KeyDownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode);
+
 // The devices beside the mouse, after the mouse's part of a poll: the steering keys, Space,
 // F12 and the pads. Also chooses the device that steers.
 void PollKeysAndPads(InputState& state, const PollContext& context);

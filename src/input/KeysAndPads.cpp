@@ -13,15 +13,10 @@ constexpr uint8_t kLeft = 1, kRight = 2;
 
 bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
 
-// A key tapped between two polls counts as held for this one, so a quick tap still hops.
-bool DownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode) {
-  return Down(state, scanCode) || context.keysPressedSincePoll[scanCode];
-}
-
 uint8_t KeyDirections(const InputState& state, const PollContext& context) {
   uint8_t directions = 0;
-  if (DownOrTapped(state, context, sc::Left) || DownOrTapped(state, context, sc::Keypad4)) directions |= kLeft;
-  if (DownOrTapped(state, context, sc::Right) || DownOrTapped(state, context, sc::Keypad6)) directions |= kRight;
+  if (KeyDownOrTapped(state, context, sc::Left) || KeyDownOrTapped(state, context, sc::Keypad4)) directions |= kLeft;
+  if (KeyDownOrTapped(state, context, sc::Right) || KeyDownOrTapped(state, context, sc::Keypad6)) directions |= kRight;
   return directions;
 }
 
@@ -61,7 +56,7 @@ void PollPlayKeysAndPads(InputState& state, const PollContext& context, const pl
   const uint8_t keyDirections = KeyDirections(state, context), padDirections = PadDirections(pads);
   ChooseSteering(state, context, keyDirections, padDirections);
   Steer(state, keyDirections, padDirections);
-  if (Down(state, sc::Space) || pads.Held(PadButton::Start)) state.pausePressed = 1;
+  if (KeyDownOrTapped(state, context, sc::Space) || pads.Held(PadButton::Start)) state.pausePressed = 1;
   if (pads.Held(PadButton::A)) state.startPressed = 1;
   if (pads.Held(PadButton::LeftShoulder) && pads.Held(PadButton::RightShoulder)) state.showCredits = 1;
 }
@@ -76,6 +71,10 @@ void Remember(InputState& state, const PollContext& context, const platform::Pad
 }
 
 }  // namespace
+
+bool KeyDownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode) {
+  return Down(state, scanCode) || context.keysPressedSincePoll[scanCode];
+}
 
 void PollKeysAndPads(InputState& state, const PollContext& context) {
   const platform::PadState pads = context.padsRead ? context.pads : state.seen.pads;

@@ -185,6 +185,31 @@ TEST_F(KeysAndPadsTest, AKeyTappedBetweenTwoPollsCountsOnce) {
   EXPECT_EQ(Moving(), Moves(0, 0));
 }
 
+TEST_F(KeysAndPadsTest, PauseAndStartKeysTappedBetweenTwoPollsCountOnce) {
+  struct Case {
+    uint8_t key;
+    bool startScreen;
+    bool altHeld;
+    uint32_t pause, start;
+  };
+  for (const Case& c : {Case{sc::P, false, false, 1, 0}, Case{sc::Space, false, false, 1, 0},
+                        Case{sc::Enter, true, false, 0, 1}, Case{sc::Enter, false, false, 0, 1},
+                        Case{sc::Enter, true, true, 0, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    context.onStartScreen = c.startScreen;
+    if (c.altHeld) backend.KeyDown(sc::LeftAlt);
+    context.keysPressedSincePoll.set(c.key);
+    Poll();
+    EXPECT_EQ(state.pausePressed, c.pause);
+    EXPECT_EQ(state.startPressed, c.start) << "Alt+Enter switches the display and starts nothing";
+    context.keysPressedSincePoll.reset();
+    Poll();
+    EXPECT_EQ(state.pausePressed, 0u) << "one tap, one poll";
+    EXPECT_EQ(state.startPressed, 0u);
+    if (c.altHeld) backend.KeyUp(sc::LeftAlt);
+  }
+}
+
 TEST_F(KeysAndPadsTest, OnlyTheLastPadGoingAwayIsNoted) {
   Plug(2);
   Poll();
