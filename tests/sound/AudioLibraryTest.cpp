@@ -79,13 +79,13 @@ TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
 }
 
 TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
-  EXPECT_EQ(LoadSample("no \"such\"\\file\n.ogg", 3, 0), 0u);
+  EXPECT_EQ(LoadSample("no \"such\"\\f\xc3\xafle\n.ogg", 3, 0), 0u);
   EXPECT_FALSE(LastError().empty());
   NameHandle(0, "jump");
   const auto& calls = RecordedCalls();
   ASSERT_EQ(calls.size(), 1u);
   const Args expected = {
-      {"path", R"("no \"such\"\\file\n.ogg")"}, {"maxPlaybacks", "3"}, {"flags", "0"}, {"handle", "0"}};
+      {"path", R"("no \"such\"\\f\u00c3\u00afle\u000a.ogg")"}, {"maxPlaybacks", "3"}, {"flags", "0"}, {"handle", "0"}};
   EXPECT_EQ(calls[0].args, expected);
 }
 

@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/json/JsonString.h"
+
 namespace propstool {
+
+using platform::json::AppendJsonString;
 
 namespace {
 
@@ -25,25 +29,6 @@ void AppendOpening(const props::PropertyNode& element, std::string& out) {
 }
 
 }  // namespace
-
-void AppendJsonString(std::string_view bytes, std::string& out) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
 
 // Walks with an explicit stack: property files may nest far deeper than the call stack allows.
 void AppendJsonElement(const props::PropertyNode* element, std::string& out) {

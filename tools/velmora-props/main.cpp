@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Json.h"
+#include "platform/json/JsonString.h"
 #include "props/PropertyTree.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string Answer(const props::PropertyNode& element, Query query, const std::s
   std::string out;
   switch (query) {
     case Query::kString:
-      propstool::AppendJsonString(element.GetString(key), out);
+      platform::json::AppendJsonString(element.GetString(key), out);
       break;
     case Query::kInt:
       out = std::to_string(element.GetInt(key));

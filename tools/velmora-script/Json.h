@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/json/JsonString.h"
+
 namespace script {
 
 class JsonWriter {
@@ -62,24 +64,6 @@ class JsonWriter {
 
   const std::string& Text() const { return out_; }
 
-  // Escapes `"` and `\`; every other byte below 0x20 or from 0x7F up as \u00XX.
-  static std::string Escape(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20 || c >= 0x7F) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-        out += buffer;
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-    return out;
-  }
-
  private:
   JsonWriter& Open(char bracket) {
     Separate();
@@ -101,9 +85,7 @@ class JsonWriter {
     first_ = false;
   }
   void Quote(const std::string& text) {
-    out_ += '"';
-    out_ += Escape(text);
-    out_ += '"';
+    platform::json::AppendJsonString(text, out_);
   }
 
   std::string out_;

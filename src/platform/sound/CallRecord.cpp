@@ -1,31 +1,12 @@
 #include "platform/sound/CallRecord.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/json/JsonString.h"
 
 namespace platform::sound {
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string Json(const std::string& text) { return json::JsonString(text); }
 
 std::string CallArg::Encoded() const {
   switch (kind_) {
