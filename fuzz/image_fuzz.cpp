@@ -3,8 +3,6 @@
 // Besides the sanitizers, checks that the cut textures hold exactly the surface's pixels.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +12,7 @@
 
 #include "gfx/DSprite.h"
 #include "platform/device/Device.h"
+#include "MemoryFile.h"
 
 namespace {
 
@@ -22,33 +21,6 @@ void Require(bool condition, const char* what) {
   std::fprintf(stderr, "image_fuzz: %s\n", what);
   std::abort();
 }
-
-// The picture as a file in memory, reached by a path through /proc: nothing to clean up after a
-// crash, and the process never changes folder (libFuzzer names its corpus and crash files
-// relative to the folder it started in). So the load goes by path rather than through a property
-// element, whose file names are relative to the working folder's data/images/. Written anew for
-// every input: the decode cache does not trust a file this fresh, so each load decodes it.
-class PictureFile {
- public:
-  PictureFile() : fd_(memfd_create("image_fuzz", 0)) { Require(fd_ >= 0, "memfd_create failed"); }
-  ~PictureFile() { close(fd_); }
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
-
-  std::string Write(const uint8_t* data, size_t size) {
-    Require(ftruncate(fd_, 0) == 0, "ftruncate failed");
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t written = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
-      Require(written > 0, "pwrite failed");
-      done += static_cast<size_t>(written);
-    }
-    return "/proc/self/fd/" + std::to_string(fd_);
-  }
-
- private:
-  int fd_;
-};
 
 void SetUpLikeTheGame(platform::Device& device) {
   using namespace platform;
@@ -109,7 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (probe) SDL_RWclose(probe);
   if (svg) return -1;  // not added to the corpus
 
-  static PictureFile file;
+  // By path rather than through a property element, whose file names are relative to the
+  // working folder's data/images/. Written anew for every input: the decode cache does not trust
+  // a file this fresh, so each load decodes it.
+  static MemoryFile file("image_fuzz");
   static platform::Device device;
   SetUpLikeTheGame(device);
   const std::string path = file.Write(data, size);

@@ -1,8 +1,5 @@
 // Feeds arbitrary bytes to the property reader as a file, then puts every lookup to the tree it
 // built. Besides the sanitizers, the lookups are checked against what the tree holds.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +9,7 @@
 
 #include "props/PropertyNode.h"
 #include "props/PropertyTree.h"
+#include "MemoryFile.h"
 
 namespace {
 
@@ -20,26 +18,6 @@ void Require(bool condition, const char* what) {
   std::fprintf(stderr, "props_fuzz: %s\n", what);
   std::abort();
 }
-
-// Load takes a path; an in-memory file reached through /proc keeps the disk out of the loop.
-class InputFile {
- public:
-  InputFile() : fd_(memfd_create("props_fuzz", 0)) { Require(fd_ >= 0, "memfd_create failed"); }
-  ~InputFile() { close(fd_); }
-  std::string Write(const uint8_t* data, size_t size) {
-    Require(ftruncate(fd_, 0) == 0, "ftruncate failed");
-    size_t done = 0;
-    while (done < size) {
-      const ssize_t written = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
-      Require(written > 0, "pwrite failed");
-      done += static_cast<size_t>(written);
-    }
-    return "/proc/self/fd/" + std::to_string(fd_);
-  }
-
- private:
-  int fd_;
-};
 
 void CheckElement(const props::PropertyNode& element) {
   Require(!element.HasAttribute("Name"), "Name kept among the attributes");
@@ -80,7 +58,7 @@ void ConvertRawText(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static InputFile input;
+  static MemoryFile input("props_fuzz");
   const std::string path = input.Write(data, size);
   props::PropertyTree tree;
   tree.Load(path);
