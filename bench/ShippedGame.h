@@ -68,12 +68,13 @@ inline bool EnterPlay(platform::HeadlessBackend& backend, app::GameApp& game) {
   return game::gameState.onStartScreen == 0;
 }
 
-// The pointer x that takes the rabbit toward the lowest gift not yet caught (the centre when
-// there is none), as the end-to-end autoplay steers.
+// The pointer x that takes the rabbit toward the lowest live gift not yet caught (the centre
+// when there is none), as the end-to-end autoplay steers. A dead gift lies where it was missed
+// and can no longer be caught: chasing it would only miss the live ones.
 inline int32_t AutoplayTarget(const game::GameWorld& world) {
   const game::Gift* lowest = nullptr;
   for (const auto& gift : world.gifts) {
-    if (gift->caught != 0 || gift->row < 0) continue;
+    if (gift->caught != 0 || gift->row < 0 || gift->Dead()) continue;
     if (!lowest || gift->Y() > lowest->Y()) lowest = gift.get();
   }
   return lowest ? lowest->lane * 64 + 32 : 320;
@@ -89,7 +90,7 @@ inline void AdvanceAutoplayed(app::GameApp& game) {
 
 inline size_t GiftsInFlight(const game::GameWorld& world) {
   return static_cast<size_t>(std::count_if(world.gifts.begin(), world.gifts.end(),
-                                           [](const auto& gift) { return gift->caught == 0 && gift->row >= 0; }));
+                                           [](const auto& gift) { return gift->caught == 0 && gift->row >= 0 && !gift->Dead(); }));
 }
 
 // The shipped game played by the autoplay, always the same way, to the middle of level 1: half
