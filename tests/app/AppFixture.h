@@ -16,6 +16,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/framework/TextFont.h"
 #include "platform/sound/AudioLibrary.h"
+#include "support/RecordingCallbacks.h"
 #include "support/TestSupport.h"
 
 namespace apptest {
@@ -38,24 +39,7 @@ std::string PropertiesXml(const std::set<std::string>& omit = {});
 void WriteDataFolder(const std::filesystem::path& root, const std::set<std::string>& omit = {});
 
 // The game with the framework callbacks it overrides noted by name, in the order entered.
-class RecordingGame : public app::GameApp {
- public:
-  platform::Status InitOnce() override { return Note("InitOnce"), GameApp::InitOnce(); }
-  platform::Status BuildDeviceObjects() override { return Note("BuildDeviceObjects"), GameApp::BuildDeviceObjects(); }
-  platform::Status RestoreDeviceState() override { return Note("RestoreDeviceState"), GameApp::RestoreDeviceState(); }
-  platform::Status AdvanceFrame() override { return Note("AdvanceFrame"), GameApp::AdvanceFrame(); }
-  platform::Status DrawFrame() override { return Note("DrawFrame"), GameApp::DrawFrame(); }
-  platform::Status DropDeviceState() override { return Note("DropDeviceState"), GameApp::DropDeviceState(); }
-  platform::Status DestroyDeviceObjects() override {
-    return Note("DestroyDeviceObjects"), GameApp::DestroyDeviceObjects();
-  }
-  platform::Status CleanupOnce() override { return Note("CleanupOnce"), GameApp::CleanupOnce(); }
-
-  std::vector<std::string> calls;
-
- private:
-  void Note(const char* name) { calls.push_back(name); }
-};
+using RecordingGame = test::RecordingCallbacks<app::GameApp>;
 
 // What the exit hook throws in place of ending the process.
 struct ProcessExit {

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/framework/AppFramework.h"
 #include "platform/keyboard/Keyboard.h"
+#include "support/RecordingCallbacks.h"
 
 namespace {
 
@@ -20,53 +21,38 @@ using platform::Status;
 using Calls = std::vector<std::string>;
 namespace sc = platform::scancode;
 
-// Notes every callback by name; the one named in failOn reports a failure.
-class RecordingApp : public platform::AppFramework {
+// Notes every callback by name, the window style and device choice too; the one named in failOn
+// reports a failure.
+class RecordingApp : public test::RecordingCallbacks<platform::AppFramework> {
  public:
   RecordingApp() { windowTitle = "Test Title"; }
 
   Status ApplyWindowStyle() override {
-    Note("ApplyWindowStyle");
+    calls.push_back("ApplyWindowStyle");
     return AppFramework::ApplyWindowStyle();
   }
   Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior, platform::PixelFormat format) override {
-    Note("AcceptDevice");
+    calls.push_back("AcceptDevice");
     return AppFramework::AcceptDevice(caps, behavior, format);
   }
   Status InitOnce() override {
     windowAtInit = windowHandle;
     deviceAtInit = device;
-    return Note("InitOnce");
+    return RecordingCallbacks::InitOnce();
   }
-  Status BuildDeviceObjects() override { return Note("BuildDeviceObjects"); }
-  Status RestoreDeviceState() override { return Note("RestoreDeviceState"); }
-  Status AdvanceFrame() override { return Note("AdvanceFrame"); }
   Status DrawFrame() override {
     if (device) device->Clear(0xFF102030);
-    return Note("DrawFrame");
+    return RecordingCallbacks::DrawFrame();
   }
-  Status DropDeviceState() override { return Note("DropDeviceState"); }
-  Status DestroyDeviceObjects() override { return Note("DestroyDeviceObjects"); }
-  Status CleanupOnce() override { return Note("CleanupOnce"); }
   platform::MessageResult HandleMessage(platform::WindowId window, Message message, uintptr_t wParam,
                                         intptr_t lParam) override {
     messages.push_back({message, wParam});
     return AppFramework::HandleMessage(window, message, wParam, lParam);
   }
 
-  Calls TakeCalls() { return std::exchange(calls, {}); }
-
-  Calls calls;
-  std::string failOn;
   std::vector<std::pair<Message, uintptr_t>> messages;
   platform::WindowId windowAtInit = 0;
   platform::Device* deviceAtInit = nullptr;
-
- private:
-  Status Note(const char* name) {
-    calls.push_back(name);
-    return failOn == name ? kFail : kOk;
-  }
 };
 
 class AppFrameworkTest : public ::testing::Test {
