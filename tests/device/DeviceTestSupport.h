@@ -16,22 +16,16 @@ using platform::ScreenVertex;
 using platform::Texture;
 using Quad = std::array<ScreenVertex, 4>;  // top-left, top-right, bottom-right, bottom-left
 
-// Alpha blending on (source alpha over destination), texture × diffuse, no culling.
+// The blended quads the game draws, sampled by nearest texel, no culling.
 inline void ApplyGameState(Device& device) {
   using namespace platform;
+  UseBlendedQuads(device);
   device.SetRenderState(RenderState::CullMode, cull::None);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(RenderState::SrcBlend, blend::SrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, blend::InvSrcAlpha);
   device.SetTextureStageState(0, TextureStageState::MinFilter, texfilter::Point);
   device.SetTextureStageState(0, TextureStageState::MagFilter, texfilter::Point);
-  device.SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
   device.SetRenderState(RenderState::DitherEnable, 0);
   device.SetRenderState(RenderState::SpecularEnable, 0);
   device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetVertexFormat(kScreenVertexFormat);
 }
 
 inline std::unique_ptr<Texture> MakeTexture(Device& device, uint32_t w, uint32_t h,

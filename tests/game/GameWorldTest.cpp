@@ -528,16 +528,7 @@ TEST(WorldMissingElementsTest, NoLevelElementLoadsNothingAndRunsOn) {
 }
 
 TEST_F(WorldTest, TheSceneDrawsBackgroundRabbitGiftsNewestFirstThenSmiles) {
-  device.SetRenderState(platform::RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(platform::RenderState::SrcBlend, platform::blend::SrcAlpha);
-  device.SetRenderState(platform::RenderState::DestBlend, platform::blend::InvSrcAlpha);
-  device.SetTextureStageState(0, platform::TextureStageState::ColorOp, platform::texop::Modulate);
-  device.SetTextureStageState(0, platform::TextureStageState::ColorArg1, platform::texarg::Texture);
-  device.SetTextureStageState(0, platform::TextureStageState::ColorArg2, platform::texarg::Diffuse);
-  device.SetTextureStageState(0, platform::TextureStageState::AlphaOp, platform::texop::Modulate);
-  device.SetTextureStageState(0, platform::TextureStageState::AlphaArg1, platform::texarg::Texture);
-  device.SetTextureStageState(0, platform::TextureStageState::AlphaArg2, platform::texarg::Diffuse);
-  device.SetVertexFormat(platform::kScreenVertexFormat);
+  platform::UseBlendedQuads(device);
 
   // Three gifts on the same spot, the oldest (gift3) at the back: it must end up on top.
   PlaceGift(1, 100, "gift3");

@@ -20,20 +20,11 @@ props::PropertyNode* AddChild(props::PropertyNode& parent, std::unique_ptr<props
 void SetGameDrawingState(platform::Device& device) {
   using platform::RenderState;
   using platform::TextureStageState;
-  device.SetVertexFormat(platform::kScreenVertexFormat);
+  platform::UseBlendedQuads(device);
   device.SetRenderState(RenderState::CullMode, platform::cull::None);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(RenderState::SrcBlend, platform::blend::SrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, platform::blend::InvSrcAlpha);
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetRenderState(RenderState::DitherEnable, 0);
   device.SetRenderState(RenderState::SpecularEnable, 0);
-  device.SetTextureStageState(0, TextureStageState::ColorOp, platform::texop::Modulate);
-  device.SetTextureStageState(0, TextureStageState::ColorArg1, platform::texarg::Texture);
-  device.SetTextureStageState(0, TextureStageState::ColorArg2, platform::texarg::Diffuse);
-  device.SetTextureStageState(0, TextureStageState::AlphaOp, platform::texop::Modulate);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg1, platform::texarg::Texture);
-  device.SetTextureStageState(0, TextureStageState::AlphaArg2, platform::texarg::Diffuse);
   device.SetTextureStageState(0, TextureStageState::MinFilter, platform::texfilter::Point);
   device.SetTextureStageState(0, TextureStageState::MagFilter, platform::texfilter::Point);
   device.Clear(0);
