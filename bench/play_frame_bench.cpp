@@ -2,8 +2,7 @@
 // shipped data/, mid-level with gifts in flight, against two references that draw the same
 // picture:
 // - SDL2's own software renderer (SDL_RenderGeometry into a 640 by 480 ARGB surface) replaying the
-//   quads one play frame sends to our device, captured by a recording shim around the device's
-//   DrawPrimitiveUp and SetTexture (the linker's --wrap, see bench/CMakeLists.txt);
+//   quads one play frame sends to our device, as the device noted them for its last scene;
 // - a plain memcpy of the frame's 640 × 480 × 4 bytes: the memory limit.
 // Our device replaying the same captured quads is timed too, so that the comparison with SDL is
 // of drawing alone. Prints the times and their ratios at the end.
@@ -28,17 +27,7 @@
 using platform::Device;
 using platform::PrimitiveType;
 using platform::ScreenVertex;
-using platform::Status;
 using platform::Texture;
-
-// The recording shim. The linker sends every call of these two device members made from another
-// object file to the Wrap functions, which note the call and pass it on to the real member.
-Status RealDrawPrimitiveUp(Device*, PrimitiveType, uint32_t, const void*, uint32_t) asm(
-    "__real__ZN8platform6Device15DrawPrimitiveUpENS_13PrimitiveTypeEjPKvj");
-void RealSetTexture(Device*, uint32_t, const Texture*) asm("__real__ZN8platform6Device10SetTextureEjPKNS_7TextureE");
-Status WrapDrawPrimitiveUp(Device*, PrimitiveType, uint32_t, const void*, uint32_t) asm(
-    "__wrap__ZN8platform6Device15DrawPrimitiveUpENS_13PrimitiveTypeEjPKvj");
-void WrapSetTexture(Device*, uint32_t, const Texture*) asm("__wrap__ZN8platform6Device10SetTextureEjPKNS_7TextureE");
 
 namespace {
 
@@ -61,6 +50,13 @@ struct DrawState {
     s.vertexFormat = device.GetVertexFormat();
     return s;
   }
+  static DrawState Of(const Device::DrawCall& call) {
+    DrawState s;
+    s.render = call.renderStates;
+    s.stage = call.stageStates;
+    s.vertexFormat = platform::kScreenVertexFormat;  // the one format the device draws
+    return s;
+  }
   // Sets on `device` what differs from `current`.
   void Apply(Device& device, const DrawState& current) const {
     for (size_t i = 0; i < render.size(); ++i)
@@ -81,50 +77,32 @@ struct CapturedDraw {
   std::vector<int> indices;
 };
 
-struct Recorder {
-  const Device* device = nullptr;  // the one device recorded; null when off
-  const Texture* texture = nullptr;
+// The draws of the scene the device drew last.
+std::vector<CapturedDraw> CaptureLastScene(const Device& device) {
+  const Device::Work& scene = device.LastScene();
   std::vector<CapturedDraw> draws;
-};
-Recorder recorder;
-
-CapturedDraw Capture(const Device& device, PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
-  CapturedDraw draw;
-  draw.texture = recorder.texture;
-  draw.state = DrawState::Of(device);
-  draw.type = type;
-  draw.count = count;
-  const size_t n = type == PrimitiveType::TriangleFan ? count + 2 : 3 * size_t{count};
-  const auto* bytes = static_cast<const uint8_t*>(vertices);
-  for (size_t i = 0; i < n; ++i) {
-    ScreenVertex v;
-    std::memcpy(&v, bytes + i * stride, sizeof v);
-    draw.vertices.push_back(v);
+  size_t firstVertex = 0;
+  for (const Device::DrawCall& call : scene.draws) {
+    CapturedDraw draw;
+    draw.texture = call.texture;
+    draw.state = DrawState::Of(call);
+    draw.type = call.type;
+    draw.count = call.primitiveCount;
+    const bool fan = call.type == PrimitiveType::TriangleFan;
+    const size_t n = fan ? call.primitiveCount + 2 : 3 * size_t{call.primitiveCount};
+    draw.vertices.assign(scene.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex),
+                         scene.vertices.begin() + static_cast<std::ptrdiff_t>(firstVertex + n));
+    firstVertex += n;
+    for (uint32_t t = 0; t < call.primitiveCount; ++t) {
+      const std::array<int, 3> corners =
+          fan ? std::array<int, 3>{0, static_cast<int>(t + 1), static_cast<int>(t + 2)}
+              : std::array<int, 3>{static_cast<int>(3 * t), static_cast<int>(3 * t + 1), static_cast<int>(3 * t + 2)};
+      draw.indices.insert(draw.indices.end(), corners.begin(), corners.end());
+    }
+    draws.push_back(std::move(draw));
   }
-  for (uint32_t t = 0; t < count; ++t) {
-    const std::array<int, 3> corners = type == PrimitiveType::TriangleFan
-                                           ? std::array<int, 3>{0, static_cast<int>(t + 1), static_cast<int>(t + 2)}
-                                           : std::array<int, 3>{static_cast<int>(3 * t), static_cast<int>(3 * t + 1),
-                                                                static_cast<int>(3 * t + 2)};
-    draw.indices.insert(draw.indices.end(), corners.begin(), corners.end());
-  }
-  return draw;
+  return draws;
 }
-
-}  // namespace
-
-Status WrapDrawPrimitiveUp(Device* device, PrimitiveType type, uint32_t count, const void* vertices, uint32_t stride) {
-  if (device == recorder.device && vertices && stride == sizeof(ScreenVertex))
-    recorder.draws.push_back(Capture(*device, type, count, vertices, stride));
-  return RealDrawPrimitiveUp(device, type, count, vertices, stride);
-}
-
-void WrapSetTexture(Device* device, uint32_t stage, const Texture* texture) {
-  if (device == recorder.device && stage == 0) recorder.texture = texture;
-  RealSetTexture(device, stage, texture);
-}
-
-namespace {
 
 // The working folder and the backend every game of this program runs on.
 struct Environment {
@@ -152,11 +130,9 @@ class CapturedFrame {
       std::exit(1);
     }
     bench::AdvanceAutoplayed(*game);
-    recorder.device = game->device;
     game->DrawFrame();
-    recorder.device = nullptr;
     pixels_ = game->device->Frame().Pixels();
-    draws_ = std::move(recorder.draws);
+    draws_ = CaptureLastScene(*game->device);
     for (CapturedDraw& draw : draws_) {
       if (!draw.texture) continue;
       auto& copy = textures_[draw.texture];

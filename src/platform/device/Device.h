@@ -98,7 +98,6 @@ class Device {
   // Bytes of texture memory the live textures take.
   uint64_t TextureBytesInUse() const { return *textureBytes_; }
 
- private:
   static constexpr size_t kRenderStates = static_cast<size_t>(RenderState::Count);
   static constexpr size_t kStageStates = static_cast<size_t>(TextureStageState::Count);
 
@@ -122,6 +121,12 @@ class Device {
     bool SameAs(const Work& other) const;
   };
 
+  // The work of the scene EndScene drew last (or found the frame already holding), so that a
+  // benchmark can replay the frame's drawing elsewhere. A scene interrupted by work that needed
+  // the frame leaves the one before it here.
+  const Work& LastScene() const { return shown_; }
+
+ private:
   struct Background;
 
   void Flush();
