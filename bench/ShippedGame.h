@@ -14,6 +14,7 @@
 #include "game/GameState.h"
 #include "game/GameWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/sound/AudioLibrary.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace bench {
@@ -58,6 +59,21 @@ class ShippedDataFolder {
  private:
   fs::path root_, previous_;
 };
+
+// The working folder and the backend every game of a benchmark program runs on, made once.
+struct Environment {
+  Environment() {
+    platform::InstallBackend(&backend);
+    platform::sound::SetRecording(false);
+  }
+  ShippedDataFolder folder;
+  platform::HeadlessBackend backend;
+};
+
+inline Environment& Env() {
+  static Environment environment;
+  return environment;
+}
 
 // Leaves the start screen the way a player does, with Enter; true when play has begun.
 inline bool EnterPlay(platform::HeadlessBackend& backend, app::GameApp& game) {

@@ -26,20 +26,6 @@ namespace {
 constexpr auto kPeriod = std::chrono::microseconds(16667);
 constexpr int kFrames = 300;  // five seconds of play a run
 
-struct Environment {
-  Environment() {
-    platform::InstallBackend(&backend);
-    platform::sound::SetRecording(false);
-  }
-  bench::ShippedDataFolder folder;
-  platform::HeadlessBackend backend;
-};
-
-Environment& Env() {
-  static Environment environment;
-  return environment;
-}
-
 double ThreadSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -87,7 +73,7 @@ class Window {
 };
 
 void Play(benchmark::State& state, bool paced) {
-  auto game = bench::StartMidLevel(Env().backend);
+  auto game = bench::StartMidLevel(bench::Env().backend);
   Window window(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
   if (!game || !window.Ok()) {
     state.SkipWithError("the game did not start into play");

@@ -104,27 +104,12 @@ std::vector<CapturedDraw> CaptureLastScene(const Device& device) {
   return draws;
 }
 
-// The working folder and the backend every game of this program runs on.
-struct Environment {
-  Environment() {
-    platform::InstallBackend(&backend);
-    platform::sound::SetRecording(false);
-  }
-  bench::ShippedDataFolder folder;
-  platform::HeadlessBackend backend;
-};
-
-Environment& Env() {
-  static Environment environment;
-  return environment;
-}
-
 // The next play frame after StartMidLevel as the device received it, with copies of the textures
 // it drew from (the game frees a gift's textures when the gift goes) and the frame it gave.
 class CapturedFrame {
  public:
   CapturedFrame() {
-    auto game = bench::StartMidLevel(Env().backend);
+    auto game = bench::StartMidLevel(bench::Env().backend);
     if (!game) {
       std::fprintf(stderr, "play_frame_bench: the game did not start into play\n");
       std::exit(1);
@@ -244,7 +229,7 @@ class SdlReplay {
 constexpr int kPlayFrames = 60 * 60;
 
 void BM_PlayFrame(benchmark::State& state) {
-  auto game = bench::StartMidLevel(Env().backend);
+  auto game = bench::StartMidLevel(bench::Env().backend);
   if (!game) {
     state.SkipWithError("the game did not start into play");
     return;
@@ -373,7 +358,7 @@ void CompareReplays() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Env();
+  bench::Env();
   CompareReplays();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
