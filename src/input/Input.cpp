@@ -5,11 +5,9 @@
 namespace input {
 namespace {
 
-bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
-
 // Alt+Enter switches the display; it must not start the game as well.
 uint32_t EnterAlone(const InputState& state, const PollContext& context) {
-  const bool alt = Down(state, platform::scancode::LeftAlt) || Down(state, platform::scancode::RightAlt);
+  const bool alt = KeyDown(state, platform::scancode::LeftAlt) || KeyDown(state, platform::scancode::RightAlt);
   return KeyDownOrTapped(state, context, platform::scancode::Enter) && !alt ? 1 : 0;
 }
 
@@ -38,7 +36,7 @@ void PollPlay(InputState& state, const PollContext& context) {
   Steer(state, context);
   state.pausePressed = KeyDownOrTapped(state, context, platform::scancode::P);
   state.startPressed = EnterAlone(state, context);
-  state.showCredits = Down(state, platform::scancode::C) && Down(state, platform::scancode::R);
+  state.showCredits = KeyDown(state, platform::scancode::C) && KeyDown(state, platform::scancode::R);
 
   if (!ButtonHeld(context)) return;
   context.pauseButton->Click();

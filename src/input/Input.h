@@ -40,6 +40,7 @@ struct PollContext {
 };
 
 inline constexpr uint8_t kKeyDown = 0x80;
+inline bool KeyDown(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
 inline constexpr int32_t kDeadZone = 32;
 inline constexpr float kStickDeadZone = 0.35f;  // of the left stick's full travel
 

@@ -11,8 +11,6 @@ using platform::PadButton;
 
 constexpr uint8_t kLeft = 1, kRight = 2;
 
-bool Down(const InputState& state, uint8_t scanCode) { return (state.keys[scanCode] & kKeyDown) != 0; }
-
 uint8_t KeyDirections(const InputState& state, const PollContext& context) {
   uint8_t directions = 0;
   if (KeyDownOrTapped(state, context, sc::Left) || KeyDownOrTapped(state, context, sc::Keypad4)) directions |= kLeft;
@@ -66,20 +64,20 @@ void Remember(InputState& state, const PollContext& context, const platform::Pad
   state.seen.mouseY = context.mouseY;
   state.seen.keyDirections = KeyDirections(state, context);
   state.seen.padDirections = PadDirections(pads);
-  state.seen.screenshotKey = Down(state, sc::F12);
+  state.seen.screenshotKey = KeyDown(state, sc::F12);
   state.seen.pads = pads;
 }
 
 }  // namespace
 
 bool KeyDownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode) {
-  return Down(state, scanCode) || context.keysPressedSincePoll[scanCode];
+  return KeyDown(state, scanCode) || context.keysPressedSincePoll[scanCode];
 }
 
 void PollKeysAndPads(InputState& state, const PollContext& context) {
   const platform::PadState pads = context.padsRead ? context.pads : state.seen.pads;
   state.screenshotPressed =
-      context.keysPressedSincePoll[sc::F12] || (Down(state, sc::F12) && !state.seen.screenshotKey);
+      context.keysPressedSincePoll[sc::F12] || (KeyDown(state, sc::F12) && !state.seen.screenshotKey);
   state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
   const bool openOptions = !context.onStartScreen && NewlyPressed(state, pads, PadButton::Back);
   if (context.onStartScreen)
