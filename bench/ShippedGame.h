@@ -114,9 +114,8 @@ inline size_t GiftsInFlight(const game::GameWorld& world) {
 inline std::unique_ptr<app::GameApp> StartMidLevel(platform::HeadlessBackend& backend) {
   constexpr uint32_t kSeed = 20241;
   constexpr size_t kGiftsInFlight = 4;
-  game::OverrideWorldSeed(kSeed);
   game::gameState.catchChain = 0;
-  auto game = std::make_unique<app::GameApp>();
+  auto game = std::make_unique<app::GameApp>(kSeed);
   if (game->CreateWindowAndDevice() < 0 || !EnterPlay(backend, *game)) return nullptr;
   const game::GameState& state = game::gameState;
   for (int frame = 0; frame < 60 * 120; ++frame) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/Context.h"
 #include "platform/device/Device.h"
 
 namespace {
@@ -339,6 +340,7 @@ void CompareFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::Context context;
   // Both renderers in turns, in random order, several times: a machine busy with other work
   // then slows both alike instead of skewing the ratio. Flags on the command line come later
   // and win.

@@ -107,5 +107,3 @@ void BM_GiftLoadCold(benchmark::State& state) {
 BENCHMARK(BM_GiftLoadCold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

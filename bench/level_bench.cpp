@@ -25,9 +25,8 @@ struct LevelResult {
 };
 
 std::unique_ptr<app::GameApp> StartGame(platform::HeadlessBackend& backend) {
-  game::OverrideWorldSeed(kSeed);
   game::gameState.catchChain = 0;  // the one field a new world leaves as it was
-  auto game = std::make_unique<app::GameApp>();
+  auto game = std::make_unique<app::GameApp>(kSeed);
   if (game->CreateWindowAndDevice() < 0 || !bench::EnterPlay(backend, *game)) return nullptr;
   return game;
 }
@@ -82,5 +81,3 @@ void BM_WholeLevel(benchmark::State& state) {
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -60,5 +60,3 @@ void MixOneSecond(benchmark::State& state) {
 BENCHMARK(MixOneSecond)->ArgNames({"music", "playbacks"})->Args({1, 9})->Args({1, 0})->Args({0, 9})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

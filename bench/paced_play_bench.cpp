@@ -111,5 +111,3 @@ BENCHMARK(BM_PacedPlay)->Apply(Windows);
 BENCHMARK(BM_HotPlay)->Apply(Windows);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ShippedGame.h"
+#include "platform/context/Context.h"
 #include "platform/device/Device.h"
 #include "platform/sound/AudioLibrary.h"
 
@@ -356,6 +357,7 @@ void CompareReplays() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::Context context;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::Env();

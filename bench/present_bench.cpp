@@ -97,5 +97,3 @@ BENCHMARK(BM_Present)->Apply(Screens);
 BENCHMARK(BM_SdlBlitScaled)->Apply(Screens);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/Context.h"
 #include "props/PropertyReader.h"
 #include "props/PropertyTree.h"
 
@@ -183,6 +184,7 @@ void ReportMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const platform::Context context;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ReportMemory();

@@ -17,7 +17,7 @@ trap 'rm -rf "$results"' EXIT
 
 load_before="$(cut -d' ' -f1 /proc/loadavg)"
 failed=()
-for source in bench/*.cpp; do
+for source in bench/*_bench.cpp; do
   name="$(basename "$source" .cpp)"
   program="$build/bench/$name"
   if [ ! -x "$program" ]; then

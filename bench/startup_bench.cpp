@@ -130,5 +130,3 @@ void BM_StartupWarm(benchmark::State& state) {
 BENCHMARK(BM_StartupWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

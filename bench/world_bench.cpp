@@ -133,5 +133,3 @@ void BM_WorldUpdate(benchmark::State& state) {
 BENCHMARK(BM_WorldUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/context/Context.h"
 #include "props/PropertyNode.h"
 #include "props/PropertyTree.h"
 #include "MemoryFile.h"
@@ -58,6 +59,7 @@ void ConvertRawText(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const platform::Context context;  // each input meets the platform as a fresh start would
   static MemoryFile input("props_fuzz");
   const std::string path = input.Write(data, size);
   props::PropertyTree tree;

@@ -14,6 +14,7 @@
 
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
+#include "platform/context/Context.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void CheckRoundTrip(const std::string& path, const game::PlayerRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const platform::Context context;  // each input meets the platform as a fresh start would
   static const WorkingFolder folder;
   const std::string& path = folder.RecordPath();
   const std::string bytes(reinterpret_cast<const char*>(data), size);

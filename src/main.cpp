@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 #include "config/BuildConfig.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/context/Context.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
   const cli::Parsed parsed = cli::Parse(program, argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
 
+  platform::Context context;
   platform::SdlBackend backend;
-  platform::InstallBackend(&backend);
+  context.InstallBackend(&backend);
   return app::RunGame(display);
 }

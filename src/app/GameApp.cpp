@@ -24,7 +24,7 @@ props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string&
 
 }  // namespace
 
-GameApp::GameApp() {
+GameApp::GameApp(std::optional<uint32_t> seed) : world(seed) {
   windowTitle = "Velmora";
   iconPath = "data/images/velmora.png";
   creationWidth = 640;

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "audio/Audio.h"
 #include "game/GameWorld.h"
@@ -27,7 +28,8 @@ enum class DisplayWish { FromRecord, Windowed, FullScreen };
 
 class GameApp : public platform::AppFramework {
  public:
-  GameApp();
+  // `seed` seeds the world's random numbers instead of the tick count (the scripted runner's).
+  explicit GameApp(std::optional<uint32_t> seed = std::nullopt);
   ~GameApp() override;
 
   platform::Status InitOnce() override;

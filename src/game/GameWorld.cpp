@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "audio/Audio.h"
 #include "game/Field.h"
@@ -15,15 +14,6 @@
 namespace game {
 
 namespace {
-
-std::optional<uint32_t> overrideSeed;
-
-uint32_t TakeSeed() {
-  if (!overrideSeed) return platform::TickCount();
-  const uint32_t seed = *overrideSeed;
-  overrideSeed.reset();
-  return seed;
-}
 
 // What a chain of catches is worth saying, by its length after the catch.
 const char* ChainSuffix(uint8_t chain) {
@@ -60,11 +50,7 @@ const char* ChainSuffix(uint8_t chain) {
 
 }  // namespace
 
-void OverrideWorldSeed(uint32_t seed) { overrideSeed = seed; }
-
-GameWorld::GameWorld() : GameWorld(TakeSeed()) {}
-
-GameWorld::GameWorld(uint32_t seed) : random_(seed) {
+GameWorld::GameWorld(std::optional<uint32_t> seed) : random_(seed ? *seed : platform::TickCount()) {
   nextLane = static_cast<uint8_t>(Random() % 10);
   ResetGameState();
   ResetPlayerRecord();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -17,10 +18,9 @@ namespace game {
 
 class GameWorld {
  public:
-  // Seeds the random numbers from the tick count (or `seed` when given) and sets the defaults
-  // of the game state and the player record.
-  GameWorld();
-  explicit GameWorld(uint32_t seed);
+  // Seeds the random numbers from `seed`, or from the tick count without one (the scripted
+  // runner gives one), and sets the defaults of the game state and the player record.
+  explicit GameWorld(std::optional<uint32_t> seed = std::nullopt);
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
   ~GameWorld();
@@ -59,9 +59,5 @@ class GameWorld {
 
   std::mt19937 random_;
 };
-
-// The seed the next GameWorld built without one takes instead of the tick count (the scripted
-// runner's --seed); it is used once.
-void OverrideWorldSeed(uint32_t seed);
 
 }  // namespace game

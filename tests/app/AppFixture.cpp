@@ -80,7 +80,6 @@ void WriteDataFolder(const std::filesystem::path& root, const std::set<std::stri
 
 AppTest::AppTest() {
   platform::InstallBackend(&backend);
-  platform::sound::ResetForTesting();
   platform::sound::SetRecording(true);
   game::gameState.catchChain = 0;
   backend.SetExitHook([](int code) { throw ProcessExit{code}; });
@@ -93,10 +92,7 @@ AppTest::~AppTest() {
     platform::SendWindowMessage(game->windowHandle, platform::Message::Close, 0, 0);
   game.reset();
   cwd.reset();
-  platform::sound::SetRecording(false);
-  platform::sound::ResetForTesting();
   game::gameState.catchChain = 0;
-  platform::InstallBackend(nullptr);
 }
 
 platform::Status AppTest::Create() {

@@ -22,17 +22,13 @@ class OptionsDialogTest : public ::testing::Test {
  protected:
   OptionsDialogTest() {
     platform::InstallBackend(&backend);
-    platform::sound::ResetForTesting();
     platform::sound::SetRecording(true);
     game::ResetPlayerRecord();
     game::ResetGameState();
   }
   ~OptionsDialogTest() override {
-    platform::sound::SetRecording(false);
-    platform::sound::ResetForTesting();
     game::ResetPlayerRecord();
     game::ResetGameState();
-    platform::InstallBackend(nullptr);
   }
 
   // The dialog's controls without a window, at the classic base units.

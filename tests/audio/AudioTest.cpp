@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/context/Context.h"
 #include "platform/report/Report.h"
 #include "sound/FakeAudioBackend.h"
 #include "sound/Signal.h"
@@ -32,10 +34,10 @@ class AudioTest : public ::testing::Test {
     test::WriteFile(dir / kFiles[3], test::ReadFile(fixtures / "tiny.mod"));
     Restart();
   }
-  ~AudioTest() override { sound::ResetForTesting(); }
-
+  // The sound library as a fresh run meets it: nothing loaded, the record empty and on.
   void Restart() {
-    sound::ResetForTesting();
+    run_.reset();
+    run_.emplace(&backend);
     sound::SetRecording(true);
   }
   std::vector<std::string> CallNames() const {
@@ -48,6 +50,9 @@ class AudioTest : public ::testing::Test {
   test::ScopedWorkingDir cwd;
   test::FakeAudioBackend backend;
   sound::Handle musicChannel = 0;
+
+ private:
+  std::optional<platform::Context> run_;
 };
 
 TEST_F(AudioTest, StartAudioOpensOutputLoadsTheEffectsAndLoopsTheMusic) {
@@ -170,14 +175,7 @@ TEST_F(AudioTest, MusicStepTwoPlaysAtHalfTheLevelOfStepFour) {
 
 TEST_F(AudioTest, TheHeadlessBackendPlaysTheGameAudio) {
   platform::HeadlessBackend headless;
-  struct Swap {  // put the fake back even when an assertion ends the test early
-    test::FakeAudioBackend& fake;
-    ~Swap() {
-      sound::ResetForTesting();
-      platform::InstallBackend(&fake);
-    }
-  } swap{backend};
-  platform::InstallBackend(&headless);
+  const platform::Context headlessRun(&headless);
   ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
   EXPECT_GT(test::Peak(headless.RenderAudio(4096)), 0.05f);
   ApplyVolumes(0, 4);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "platform/backend/Backend.h"
+#include "platform/context/Context.h"
 #include "platform/report/Report.h"
 #include "platform/sound/AudioLibrary.h"
 
@@ -32,11 +34,7 @@ std::string Arg(const sound::RecordedCall& call, const std::string& key) {
 
 class RecordingWorldTest : public WorldTest {
  protected:
-  RecordingWorldTest() {
-    sound::ResetForTesting();
-    sound::SetRecording(true);
-  }
-  ~RecordingWorldTest() override { sound::ResetForTesting(); }
+  RecordingWorldTest() { sound::SetRecording(true); }
 };
 
 // --- The rabbit ---------------------------------------------------------------------------------
@@ -48,7 +46,7 @@ TEST_F(RecordingWorldTest, RabbitHopsLaneByLaneUpToTheEdgesAndNoFurther) {
     uint8_t lastLane;
   };
   for (const Case c : {Case{true, 4, 0}, Case{false, 5, 9}}) {
-    sound::ResetForTesting();
+    const platform::Context run(platform::InstalledBackend());  // a record of this case's calls alone
     sound::SetRecording(true);
     world.rabbit.lane = 4;
     int hops = 0;

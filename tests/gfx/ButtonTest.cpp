@@ -81,7 +81,6 @@ long ButtonSoundsPlayed() {
 
 TEST_F(Button, SoundPlaysOncePerEntry) {
   Load({{"DestX", "100"}, {"DestY", "200"}});
-  platform::sound::ResetForTesting();
   platform::sound::SetRecording(true);
   const platform::sound::Handle saved = audio::buttonSample;
   audio::buttonSample = 0x5A5A;  // stands for a loaded sample; playing an unknown handle does nothing
@@ -94,7 +93,6 @@ TEST_F(Button, SoundPlaysOncePerEntry) {
     EXPECT_EQ(ButtonSoundsPlayed(), m.played) << m.x << "," << m.y;
   }
   audio::buttonSample = saved;
-  platform::sound::ResetForTesting();
 }
 
 TEST_F(Button, ClickCountsOnlyWhileHoveredAndLastsUntilThePointerLeaves) {

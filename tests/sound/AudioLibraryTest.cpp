@@ -17,11 +17,7 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 class AudioLibraryTest : public ::testing::Test {
  protected:
-  AudioLibraryTest() {
-    ResetForTesting();
-    SetRecording(true);
-  }
-  ~AudioLibraryTest() override { ResetForTesting(); }
+  AudioLibraryTest() { SetRecording(true); }
 
   test::FakeAudioBackend backend;
 };

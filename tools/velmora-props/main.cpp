@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Json.h"
+#include "platform/context/Context.h"
 #include "platform/json/JsonString.h"
 #include "props/PropertyTree.h"
 
@@ -135,5 +136,6 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
+  platform::Context context;
   return Run(*request);
 }

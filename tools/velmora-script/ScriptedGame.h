@@ -10,6 +10,7 @@ namespace script {
 
 class ScriptedGame : public app::GameApp {
  public:
+  using app::GameApp::GameApp;
   platform::Status ApplyWindowStyle() override { Note("ApplyWindowStyle");
     return GameApp::ApplyWindowStyle(); }
   platform::Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior,

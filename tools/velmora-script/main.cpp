@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "config/BuildConfig.h"
 #include "game/GameWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/context/Context.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/sound/AudioLibrary.h"
 
@@ -415,11 +417,10 @@ int main(int argc, char** argv) {
   backend.SetPrintEvents(true);
   if (options.haveDate) backend.SetDate(options.date);
   backend.SetAudioAvailable(!options.noAudio);
-  platform::InstallBackend(&backend);
+  platform::Context context(&backend);
   platform::sound::SetRecording(true);
-  if (options.haveSeed) game::OverrideWorldSeed(options.seed);
 
-  auto game = std::make_unique<script::ScriptedGame>();
+  auto game = std::make_unique<script::ScriptedGame>(options.haveSeed ? std::optional(options.seed) : std::nullopt);
   game->displayWish = options.display;
   game->deviceCaps.pow2Textures = options.pow2;
   if (game->CreateWindowAndDevice() < 0) {

@@ -24,6 +24,7 @@
 #include "game/GameState.h"
 #include "game/GameWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/context/Context.h"
 #include "platform/keyboard/Keyboard.h"
 
 #ifndef VELMORA_SOURCE_DIR
@@ -272,14 +273,10 @@ class Soak {
  public:
   explicit Soak(const Options& options) : options_(options) {
     backend_.SetFrameTime(kFrameTime);
-    platform::InstallBackend(&backend_);
-    game::OverrideWorldSeed(options.seed);
-    game_ = std::make_unique<app::GameApp>();
+    context_.InstallBackend(&backend_);
+    game_ = std::make_unique<app::GameApp>(options.seed);
   }
-  ~Soak() {
-    game_.reset();
-    platform::InstallBackend(nullptr);
-  }
+  ~Soak() { game_.reset(); }
   Soak(const Soak&) = delete;
   Soak& operator=(const Soak&) = delete;
 
@@ -415,6 +412,7 @@ class Soak {
   static double Mib(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
   Options options_;
+  platform::Context context_;
   platform::HeadlessBackend backend_;
   std::unique_ptr<app::GameApp> game_;
   Autopilot autopilot_;

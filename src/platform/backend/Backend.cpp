@@ -1,5 +1,6 @@
 #include "platform/backend/Backend.h"
 
+#include "platform/context/Context.h"
 #include "platform/report/Report.h"
 
 #include <cstdio>
@@ -21,11 +22,14 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 #endif
 
 namespace platform {
-namespace {
-Backend* installed = nullptr;
+
+Backend::~Backend() {
+  Context* context = Context::Find();
+  if (context && context->InstalledBackend() == this) context->InstallBackend(nullptr);
 }
 
 Backend& CurrentBackend() {
+  Backend* installed = InstalledBackend();
   if (!installed) {
     Report(ReportKind::NoBackend, "", "no platform backend installed");
     std::abort();
@@ -33,8 +37,11 @@ Backend& CurrentBackend() {
   return *installed;
 }
 
-Backend* InstalledBackend() { return installed; }
+Backend* InstalledBackend() {
+  Context* context = Context::Find();
+  return context ? context->InstalledBackend() : nullptr;
+}
 
-void InstallBackend(Backend* backend) { installed = backend; }
+void InstallBackend(Backend* backend) { Context::Current().InstallBackend(backend); }
 
 }  // namespace platform

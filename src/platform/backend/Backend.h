@@ -83,7 +83,8 @@ using AudioRenderCallback = std::function<void(float* out, uint32_t frames)>;
 
 class Backend {
  public:
-  virtual ~Backend() = default;
+  // A backend that ends while installed leaves the context without one.
+  virtual ~Backend();
 
   // Windows. A window is created with a white client area of width by height pixels; `owner`
   // makes it a dialog centred over that window.
@@ -135,10 +136,11 @@ class Backend {
   virtual DiskFault Disk() const { return DiskFault::None; }
 };
 
-// The program-wide backend; set once at start by the entry point.
+// The backend installed in the platform context in force (see platform/context/Context.h).
 Backend& CurrentBackend();
 // The installed backend, or null before there is one (the file service works without).
 Backend* InstalledBackend();
+// Installs `backend` in the context in force; null uninstalls.
 void InstallBackend(Backend* backend);
 
 }  // namespace platform

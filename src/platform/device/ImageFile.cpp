@@ -15,8 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/device/ImageFile.h"
+#include "platform/context/Context.h"
 #include "platform/device/Device.h"
+#include "platform/device/ImageFile.h"
 #include "platform/files/Files.h"
 
 namespace platform {
@@ -210,10 +211,7 @@ class DecodeCache {
   uint64_t decodes_ = 0;
 };
 
-DecodeCache& Cache() {
-  static DecodeCache cache;
-  return cache;
-}
+DecodeCache& Cache() { return Context::Current().Get<DecodeCache>(); }
 
 }  // namespace
 

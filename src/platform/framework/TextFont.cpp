@@ -18,19 +18,6 @@ constexpr int kFirstChar = 32, kLastChar = 126;
 constexpr int kGlyphCount = kLastChar - kFirstChar + 1;
 constexpr int kDpi = 96;  // the desktop's usual resolution for converting points to pixels
 
-// SDL_ttf is shared by every font alive.
-int ttfUsers = 0;
-
-bool AcquireTtf() {
-  if (ttfUsers == 0 && TTF_Init() != 0) return false;
-  ++ttfUsers;
-  return true;
-}
-
-void ReleaseTtf() {
-  if (ttfUsers > 0 && --ttfUsers == 0) TTF_Quit();
-}
-
 bool InRange(unsigned char c) { return c >= kFirstChar && c <= kLastChar; }
 
 TTF_Font* OpenFont(const FontFile& file, uint32_t points) {
@@ -191,7 +178,8 @@ TextFont::~TextFont() { DestroyDeviceObjects(); }
 Status TextFont::BuildDeviceObjects(Device* device) {
   DestroyDeviceObjects();
   if (!device || points_ == 0) return kFail;
-  if (!AcquireTtf()) {
+  // SDL_ttf counts its users itself: each font alive holds one start of it.
+  if (TTF_Init() != 0) {
     Report(ReportKind::NoFontRenderer, "", std::string("cannot start the font renderer: ") + TTF_GetError());
     return kFail;
   }
@@ -206,7 +194,7 @@ Status TextFont::BuildDeviceObjects(Device* device) {
     glyphs->font = OpenFont(file, points_);
     if (!glyphs->font) {
       Report(ReportKind::NoFont, face_, "no usable font for \"" + face_ + "\" (tried " + failed + " and " + file.path + ")");
-      ReleaseTtf();
+      TTF_Quit();
       return kFail;
     }
   }
@@ -214,7 +202,7 @@ Status TextFont::BuildDeviceObjects(Device* device) {
   glyphs->lineHeight = TTF_FontHeight(glyphs->font);
   if (!glyphs->BuildAtlas(*device)) {
     glyphs.reset();
-    ReleaseTtf();
+    TTF_Quit();
     return kFail;
   }
   glyphs_ = std::move(glyphs);
@@ -229,7 +217,7 @@ Status TextFont::DropDeviceState() { return kOk; }
 Status TextFont::DestroyDeviceObjects() {
   if (glyphs_) {
     glyphs_.reset();
-    ReleaseTtf();
+    TTF_Quit();
   }
   device_ = nullptr;
   return kOk;

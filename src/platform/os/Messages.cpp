@@ -4,18 +4,24 @@
 #include <utility>
 #include <vector>
 
+#include "platform/context/Context.h"
+
 namespace platform {
 namespace {
-std::map<WindowId, MessageHandler>& Handlers() {
-  static std::map<WindowId, MessageHandler> handlers;
-  return handlers;
-}
-bool quitPosted = false;
+
+struct Routing {
+  std::map<WindowId, MessageHandler> handlers;
+  bool quitPosted = false;
+};
+
+Routing& TheRouting() { return Context::Current().Get<Routing>(); }
+std::map<WindowId, MessageHandler>& Handlers() { return TheRouting().handlers; }
+
 }  // namespace
 
-void PostQuitRequest() { quitPosted = true; }
+void PostQuitRequest() { TheRouting().quitPosted = true; }
 
-bool TakeQuitRequest() { return std::exchange(quitPosted, false); }
+bool TakeQuitRequest() { return std::exchange(TheRouting().quitPosted, false); }
 
 void SetMessageHandler(WindowId window, MessageHandler handler) { Handlers()[window] = std::move(handler); }
 void RemoveMessageHandler(WindowId window) { Handlers().erase(window); }

@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/context/Context.h"
+
 namespace platform {
 
 namespace {
@@ -19,22 +21,28 @@ struct Channel {
   std::vector<ReportLine>* captured = nullptr;
 };
 
-Channel& TheChannel() {
-  static Channel channel;
-  return channel;
+Channel& TheChannel() { return Context::Current().Get<Channel>(); }
+
+void Write(const std::string& program, std::string_view text) {
+  const std::string line = program + ": " + std::string(text) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
 
 void Report(ReportKind kind, std::string_view subject, std::string_view text) {
-  Channel& channel = TheChannel();
+  Context* context = Context::Find();
+  if (!context) {
+    Write(Channel{}.program, text);  // a tool's first lines: told, with nothing remembered
+    return;
+  }
+  Channel& channel = context->Get<Channel>();
   if (TellsOnce(kind) && !channel.told.emplace(kind, std::string(subject)).second) return;
   if (channel.captured) {
     channel.captured->push_back({kind, std::string(subject), std::string(text)});
     return;
   }
-  const std::string line = channel.program + ": " + std::string(text) + "\n";
-  std::fputs(line.c_str(), stderr);
+  Write(channel.program, text);
 }
 
 void SetReportProgram(std::string_view program) { TheChannel().program = program; }

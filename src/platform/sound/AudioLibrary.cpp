@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/context/Context.h"
 #include "platform/sound/CallRecord.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
@@ -12,6 +13,15 @@ namespace platform::sound {
 namespace {
 
 struct Library {
+  Library() = default;
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  // The backend's audio thread renders from the mixer until the output closes.
+  ~Library() {
+    Backend* backend = InstalledBackend();
+    if (outputOpen && backend) backend->CloseAudio();
+  }
+
   Mixer mixer;
   bool outputOpen = false;
   uint32_t version = kLibraryVersion;
@@ -19,11 +29,7 @@ struct Library {
   CallRecord record;
 };
 
-// Never destroyed: the backend's audio thread may still be rendering while the process exits.
-Library& Lib() {
-  static Library* library = new Library;
-  return *library;
-}
+Library& Lib() { return Context::Current().Get<Library>(); }
 
 // Holds the backend's audio lock while the mixer changes, so the audio thread never sees it
 // half-changed. Without output there is no audio thread and nothing to lock.
@@ -59,7 +65,8 @@ bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
                               {"window", window}});
   Library& lib = Lib();
   if (lib.outputOpen) return false;
-  lib.outputOpen = CurrentBackend().OpenAudio([](float* out, uint32_t frames) { Lib().mixer.Render(out, frames); });
+  Mixer* mixer = &lib.mixer;  // the audio thread's own road to it, not through the context
+  lib.outputOpen = CurrentBackend().OpenAudio([mixer](float* out, uint32_t frames) { mixer->Render(out, frames); });
   return lib.outputOpen;
 }
 
@@ -167,17 +174,5 @@ void SetRecording(bool on) { Record().SetOn(on); }
 void NameHandle(Handle handle, const std::string& name) { Record().Name(handle, name); }
 
 void OverrideVersionForTesting(uint32_t version) { Lib().version = version; }
-
-void ResetForTesting() {
-  Library& lib = Lib();
-  if (lib.outputOpen) {
-    CurrentBackend().CloseAudio();
-    lib.outputOpen = false;
-  }
-  lib.mixer.Clear();
-  lib.version = kLibraryVersion;
-  lib.lastError.clear();
-  lib.record = CallRecord{};
-}
 
 }  // namespace platform::sound

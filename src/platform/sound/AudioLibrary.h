@@ -75,9 +75,7 @@ void SetRecording(bool on);
 // Names a handle for the record ("jump", "music", ...); handle 0 is never named.
 void NameHandle(Handle handle, const std::string& name);
 
-// For tests: the version the library reports, and resetting it to a fresh state (output
-// closed, nothing loaded, version 1.8, the record empty and off).
+// For tests: the version the library reports until the platform context ends.
 void OverrideVersionForTesting(uint32_t version);
-void ResetForTesting();
 
 }  // namespace platform::sound

@@ -1,0 +1,14 @@
+// The entry point of the benchmark programs that need nothing of their own around their
+// benchmarks: the platform context lives as long as the program.
+#include <benchmark/benchmark.h>
+
+#include "platform/context/Context.h"
+
+int main(int argc, char** argv) {
+  const platform::Context context;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,58 @@
+// The platform's state for one run of the program, in one object: the backend in use and what
+// the services keep between calls (the report channel, the window message handlers, the decoded
+// images, the sound library). main owns one for the whole run and each test has its own, so a
+// test starts as a fresh run would and nothing a service keeps outlives its owner.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Backend;
+
+class Context {
+ public:
+  // In force from now until destroyed; a context made while another is in force stands in for
+  // it meanwhile, so contexts end in the reverse order they began.
+  explicit Context(Backend* backend = nullptr);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  // The context in force, or null before main's begins.
+  static Context* Find();
+  // The context in force; ends the program, saying why, when there is none.
+  static Context& Current();
+
+  Backend* InstalledBackend() const { return backend_; }
+  void InstallBackend(Backend* backend) { backend_ = backend; }
+
+  // The part a service keeps in this context, made on first use. Parts end with the context,
+  // in the reverse order they were made.
+  template <class Part>
+  Part& Get() {
+    for (const Slot& slot : parts_) {
+      if (slot.key == &kKey<Part>) return *static_cast<Part*>(slot.part.get());
+    }
+    Part* part = new Part();
+    parts_.push_back({&kKey<Part>, PartPtr(part, [](void* p) { delete static_cast<Part*>(p); })});
+    return *part;
+  }
+
+ private:
+  template <class Part>
+  static inline const char kKey = 0;  // its address tells the parts apart
+
+  using PartPtr = std::unique_ptr<void, void (*)(void*)>;
+  struct Slot {
+    const char* key;
+    PartPtr part;
+  };
+
+  Backend* backend_;
+  std::vector<Slot> parts_;
+  Context* outer_;
+};
+
+}  // namespace platform

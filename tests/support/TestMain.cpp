@@ -1,0 +1,24 @@
+// The test programs' entry point: each test runs in a platform context of its own, made before
+// its fixture and ended after it, so no test sees what another left in the platform's services.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/context/Context.h"
+
+namespace {
+
+class ContextPerTest : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { context_.emplace(); }
+  void OnTestEnd(const testing::TestInfo&) override { context_.reset(); }
+
+  std::optional<platform::Context> context_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new ContextPerTest);
+  return RUN_ALL_TESTS();
+}
