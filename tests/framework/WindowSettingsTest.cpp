@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/sdl/WindowSettings.h"
+#include "platform/report/Report.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -54,9 +55,9 @@ TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
     std::ofstream damaged(path, std::ios::trunc);
     damaged << "window = huge\n";
   }
-  testing::internal::CaptureStderr();
+  platform::ReportCapture reports;
   EXPECT_EQ(platform::sdl::LoadSettings(path), WindowSettings{});
-  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string said = reports.Text();
   EXPECT_NE(said.find(path), std::string::npos) << said;
   EXPECT_NE(said.find("line 1"), std::string::npos) << said;
   std::filesystem::remove_all(folder);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/context/Context.h"
 #include "sound/FakeAudioBackend.h"
 #include "sound/Signal.h"
 #include "support/TestSupport.h"
@@ -135,6 +136,18 @@ TEST_F(AudioLibraryTest, TheOutputPlaysTheMixerAndChangesTakeTheLock) {
   EXPECT_EQ(backend.closes, 1);
   EXPECT_FALSE(backend.OutputOpen());
   EXPECT_EQ(PlaySample(sample), 0u);  // closing freed everything
+}
+
+// A run that ends with its output open (a test, a tool that stops early) closes it before the
+// mixer the audio thread renders from goes.
+TEST_F(AudioLibraryTest, AnOutputLeftOpenClosesWhenItsContextEnds) {
+  {
+    const platform::Context run(&backend);
+    ASSERT_TRUE(OpenOutput(kDefaultDevice, kOutputRate, 0, 1));
+    EXPECT_TRUE(backend.OutputOpen());
+  }
+  EXPECT_EQ(backend.closes, 1);
+  EXPECT_FALSE(backend.OutputOpen());
 }
 
 }  // namespace

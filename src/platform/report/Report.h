@@ -24,12 +24,14 @@ enum class ReportKind : uint8_t {
   NoFontRenderer,      // the glyph renderer did not start
   NoFont,              // no font file opened for a face
   NoIcon,              // the window shows the desktop's own icon
+  UnshownMessageBox,   // a message box with no desktop to show it on
   MissingElement,      // once: an element the property file lacks
   UnloadableImage,     // once: an image file that does not load
   NoTexture,           // once: a texture the device will not make
   UnloadableSound,     // a sound effect or the music that does not load
   UnreadableFile,      // a data file that is there but cannot be read
   UnsavedRecord,       // the player record could not be written
+  UnsavedSettings,     // the window's settings could not be written
   NoMorePage,          // "More" has no address and no page to open
   NoController,        // game controllers unavailable, or one that does not open
   ScreenshotSaved,     // where a screenshot went

@@ -3,7 +3,6 @@
 #include <spawn.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,8 +17,15 @@ namespace platform {
 
 void SdlBackend::ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
   Window* entry = owner != 0 ? Find(owner) : nullptr;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), entry ? entry->window : nullptr) != 0)
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());  // no desktop to show it on
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), entry ? entry->window : nullptr) == 0)
+    return;
+  // No desktop to show it on: the terminal gets the text as one line.
+  std::string line;
+  for (const char c : text) {
+    if (c != '\n') line += c;
+    else if (!line.empty() && line.back() != ' ') line += ' ';
+  }
+  Report(ReportKind::UnshownMessageBox, caption, line);
 }
 
 void SdlBackend::OpenUrl(const std::string& url) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "platform/files/Files.h"
+#include "platform/report/Report.h"
 
 namespace platform::sdl {
 namespace {
@@ -101,13 +103,14 @@ WindowSettings LoadSettings(const std::string& path) {
   const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
   if (read.failure) {
     if (!read.failure.Missing())
-      std::fprintf(stderr, "velmora: cannot read %s (%s); using the default window\n", path.c_str(),
-                   read.failure.reason.c_str());
+      Report(ReportKind::UnreadableFile, path,
+             "cannot read " + path + " (" + read.failure.reason + "); using the default window");
     return {};
   }
   std::string complaints;
   const WindowSettings settings = ParseSettings(read.bytes, complaints);
-  if (!complaints.empty()) std::fprintf(stderr, "velmora: %s: %s", path.c_str(), complaints.c_str());
+  std::istringstream lines(complaints);
+  for (std::string line; std::getline(lines, line);) Report(ReportKind::UnreadableFile, path, path + ": " + line);
   return settings;
 }
 
@@ -117,13 +120,13 @@ void SaveSettings(const std::string& path, const WindowSettings& settings) {
   for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-      std::fprintf(stderr, "velmora: cannot make %s (%s); the window size is not kept\n", folder.c_str(),
-                   std::strerror(errno));
+      Report(ReportKind::UnsavedSettings, folder,
+             "cannot make " + folder + " (" + std::strerror(errno) + "); the window size is not kept");
       return;
     }
   }
   const files::Failure failure = files::ReplaceFile(path, FormatSettings(settings));
-  if (failure) std::fprintf(stderr, "velmora: the window size is not kept: %s\n", failure.reason.c_str());
+  if (failure) Report(ReportKind::UnsavedSettings, path, "the window size is not kept: " + failure.reason);
 }
 
 void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
