@@ -1,7 +1,6 @@
 #include "platform/device/Device.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -28,20 +27,6 @@ size_t Index(TextureStageState s) { return static_cast<size_t>(s); }
 
 size_t VertexCount(PrimitiveType type, uint32_t primitiveCount) {
   return type == PrimitiveType::TriangleFan ? size_t{primitiveCount} + 2 : size_t{primitiveCount} * 3;
-}
-
-// The pixels a triangle may touch, with a pixel to spare for snapping; the whole frame for a
-// corner that is not a number.
-Rect TriangleBounds(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-  const double xs[] = {a.x, b.x, c.x}, ys[] = {a.y, b.y, c.y};
-  auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
-  auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
-  if (!std::isfinite(*x0 + *x1 + *y0 + *y1))
-    return {0, 0, static_cast<int32_t>(Device::kFrameWidth), static_cast<int32_t>(Device::kFrameHeight)};
-  auto edge = [](double v, double limit) { return static_cast<int32_t>(std::clamp(v, -2.0, limit + 2.0)); };
-  const double w = Device::kFrameWidth, h = Device::kFrameHeight;
-  return {edge(std::floor(*x0) - 1, w), edge(std::floor(*y0) - 1, h), edge(std::ceil(*x1) + 1, w),
-          edge(std::ceil(*y1) + 1, h)};
 }
 
 // Whether the rectangles together cover the whole frame: band by band between their edges.
@@ -217,31 +202,45 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
     waiting_.vertices.insert(waiting_.vertices.end(), v, v + VertexCount(type, primitiveCount));
   } else {
     Flush();
-    Rasterize(call, v);
+    Rasterize(call, v, nullptr);
   }
   return kOk;
 }
 
-void Device::Rasterize(const DrawCall& call, const ScreenVertex* v) {
+void Device::Rasterize(const DrawCall& call, const ScreenVertex* v, TileMask* marks) {
   const PixelState state = PixelState::From(call.renderStates.data(), call.stageStates.data(), call.texture != nullptr);
   Rasterizer rasterizer(frame_, call.texture ? &call.texture->Level0() : nullptr, state);
   const uint32_t primitiveCount = call.primitiveCount;
+  // Each primitive's own pixels are marked, so that pictures far apart leave the frame between them unmarked.
+  Rect drawn;
+  Rect* const into = marks ? &drawn : nullptr;
+  auto mark = [&] {
+    if (!marks) return;
+    marks->Add(drawn);
+    drawn = {};
+  };
   if (call.type == PrimitiveType::TriangleFan) {
-    if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3])) {
+    if (primitiveCount == 2 && rasterizer.DrawRectangle(v[0], v[1], v[2], v[0], v[2], v[3], into)) {
       ++spanQuads_;
+      mark();
       return;
     }
-    for (uint32_t i = 1; i <= primitiveCount; ++i) rasterizer.DrawTriangle(v[0], v[i], v[i + 1]);
+    for (uint32_t i = 1; i <= primitiveCount; ++i) {
+      rasterizer.DrawTriangle(v[0], v[i], v[i + 1], into);
+      mark();
+    }
     return;
   }
   for (uint32_t i = 0; i < primitiveCount; ++i) {
     const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
-    if (i + 1 < primitiveCount && rasterizer.DrawRectangle(t[0], t[1], t[2], t[3], t[4], t[5])) {
+    if (i + 1 < primitiveCount && rasterizer.DrawRectangle(t[0], t[1], t[2], t[3], t[4], t[5], into)) {
       ++spanQuads_;
       ++i;
+      mark();
       continue;
     }
-    rasterizer.DrawTriangle(t[0], t[1], t[2]);
+    rasterizer.DrawTriangle(t[0], t[1], t[2], into);
+    mark();
   }
 }
 
@@ -331,15 +330,7 @@ void Device::ExecuteDraws(const Work& work, size_t begin, size_t end, size_t fir
   const ScreenVertex* v = work.vertices.data() + firstVertex;
   for (size_t i = begin; i < end; ++i) {
     const DrawCall& call = work.draws[i];
-    Rasterize(call, v);
-    if (marks) {
-      for (uint32_t t = 0; t < call.primitiveCount; ++t) {
-        if (call.type == PrimitiveType::TriangleFan)
-          marks->Add(TriangleBounds(v[0], v[t + 1], v[t + 2]));
-        else
-          marks->Add(TriangleBounds(v[3 * t], v[3 * t + 1], v[3 * t + 2]));
-      }
-    }
+    Rasterize(call, v, marks);
     v += VertexCount(call.type, call.primitiveCount);
   }
 }

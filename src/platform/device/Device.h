@@ -135,7 +135,7 @@ class Device {
   size_t FindBackground(const Work& work, size_t& vertices, uint32_t& rectangles, bool& covers);
   bool ReplacesPixels(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>& covered);
   void Fill(uint32_t color);
-  void Rasterize(const DrawCall& call, const ScreenVertex* v);
+  void Rasterize(const DrawCall& call, const ScreenVertex* v, TileMask* marks);
 
   DeviceCaps caps_;
   std::shared_ptr<std::atomic<uint64_t>> textureBytes_ = std::make_shared<std::atomic<uint64_t>>(0);

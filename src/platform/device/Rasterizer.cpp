@@ -131,6 +131,17 @@ void ModulateOverSegments(uint32_t* dst, int64_t n, uint32_t color, const uint32
 
 const uint32_t kWhiteTexel = 0xFFFFFFFFu, kClearTexel = 0;
 
+void Grow(Rect* drawn, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  if (!drawn || left >= right || top >= bottom) return;
+  const auto l = static_cast<int32_t>(left), t = static_cast<int32_t>(top);
+  const auto r = static_cast<int32_t>(right), b = static_cast<int32_t>(bottom);
+  if (drawn->left >= drawn->right || drawn->top >= drawn->bottom) {
+    *drawn = {l, t, r, b};
+    return;
+  }
+  *drawn = {std::min(drawn->left, l), std::min(drawn->top, t), std::max(drawn->right, r), std::max(drawn->bottom, b)};
+}
+
 }  // namespace
 
 PixelState PixelState::From(const uint32_t* rs, const uint32_t* ts, bool hasTexture) {
@@ -211,7 +222,7 @@ struct Edge {
 
 }  // namespace
 
-void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Rect* drawn) {
   Vertex v[3];
   if (!Prepare(a, v[0]) || !Prepare(b, v[1]) || !Prepare(c, v[2])) return;
   int64_t area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
@@ -257,6 +268,7 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
   ExactPlane row[6];   // at the first pixel of the last row drawn
   ExactPlane four[2];  // u and v stepping four pixels at a time
   int64_t lastLo = 0, lastY = -1;
+  int64_t firstY = -1, minLo = px1 - px0, maxHi = -1;
   for (int64_t py = py0; py <= py1; ++py) {
     int64_t lo = 0, hi = px1 - px0;
     for (int i = 0; i < 3; ++i) {
@@ -297,10 +309,14 @@ void Rasterizer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, cons
         }
       }
     }
+    if (firstY < 0) firstY = py;
+    minLo = std::min(minLo, lo);
+    maxHi = std::max(maxHi, hi);
     lastLo = lo;
     lastY = py;
     ShadeSpan(target_.Row(static_cast<uint32_t>(py)) + px0 + lo, hi - lo + 1, row, four, gouraud, v[0].color);
   }
+  if (firstY >= 0) Grow(drawn, px0 + minLo, firstY, px0 + maxHi + 1, lastY + 1);
 }
 
 // One span of a triangle: `planes` hold u, v and, with gouraud, the four colour channels at its
@@ -361,10 +377,11 @@ bool Rasterizer::FindRectangle(const ScreenVertex& a0, const ScreenVertex& a1, c
 }
 
 bool Rasterizer::DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
-                               const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2) {
+                               const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2,
+                               Rect* drawn) {
   const ScreenVertex *corner = nullptr, *opposite = nullptr;
   if (!FindRectangle(a0, a1, a2, b0, b1, b2, corner, opposite)) return false;
-  FillRectangle(*corner, *opposite);
+  FillRectangle(*corner, *opposite, drawn);
   return true;
 }
 
@@ -431,9 +448,10 @@ bool Rasterizer::ReplacesRectangle(const ScreenVertex& corner, const ScreenVerte
   return true;
 }
 
-void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite) {
+void Rasterizer::FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, Rect* drawn) {
   RectanglePlan plan;
   if (!PlanRectangle(corner, opposite, plan)) return;
+  Grow(drawn, plan.px0, plan.py0, plan.px1, plan.py1);
   const int64_t px0 = plan.px0, n = plan.px1 - plan.px0;
   const int32_t* columns = plan.columns;
   const uint32_t color = corner.color;

@@ -39,12 +39,14 @@ class Rasterizer {
   // `texture` may be null: the vertex colour is drawn then.
   Rasterizer(Surface& target, const Surface* texture, const PixelState& state);
 
-  void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+  // With `drawn`, that rectangle is grown to hold every pixel the draw wrote (or left as it was
+  // only because the texel was transparent).
+  void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Rect* drawn = nullptr);
   // Draws the two triangles at once when they tile an axis-aligned rectangle with axis-aligned
   // texture coordinates and one colour; returns false, drawing nothing, otherwise. The pixels
   // are exactly those the two DrawTriangle calls would give.
   bool DrawRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2, const ScreenVertex& b0,
-                     const ScreenVertex& b1, const ScreenVertex& b2);
+                     const ScreenVertex& b1, const ScreenVertex& b2, Rect* drawn = nullptr);
   // Whether two triangles tile a rectangle DrawRectangle takes, and its corner and opposite corner.
   static bool FindRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
                             const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2,
@@ -58,7 +60,7 @@ class Rasterizer {
   struct RectanglePlan;
   bool Prepare(const ScreenVertex& in, Vertex& out) const;
   bool PlanRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, RectanglePlan& plan) const;
-  void FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite);
+  void FillRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, Rect* drawn);
   void ShadeSpan(uint32_t* dst, int64_t n, const ExactPlane* planes, const ExactPlane* four, bool gouraud,
                  uint32_t color) const;
 

@@ -1,4 +1,7 @@
-// Which 16 by 16 tiles of the 640 by 480 frame a scene drew on (internal to the device).
+// Which tiles of the 640 by 480 frame a scene drew on (internal to the device). A tile is 16
+// pixels of one row: 64 bytes, a cache line of a row, so that putting back or sending a marked
+// tile moves no more memory than the pixels drawn there would, while the rows of a picture that
+// moves down the frame are not rounded up to a larger block.
 #pragma once
 
 #include <algorithm>
@@ -13,22 +16,19 @@ namespace platform {
 
 class TileMask {
  public:
-  static constexpr int32_t kTile = 16;
-  static constexpr int32_t kColumns = static_cast<int32_t>(Device::kFrameWidth) / kTile;
-  static constexpr int32_t kRows = static_cast<int32_t>(Device::kFrameHeight) / kTile;
-  static_assert(kColumns * kTile == static_cast<int32_t>(Device::kFrameWidth) &&
-                kRows * kTile == static_cast<int32_t>(Device::kFrameHeight) && kColumns <= 64);
-
-  void SetAll() { rows_.fill(kFullRow); }
-  bool Full() const { return std::all_of(rows_.begin(), rows_.end(), [](uint64_t r) { return r == kFullRow; }); }
+  static constexpr int32_t kTileWidth = 16, kTileHeight = 1;
+  static constexpr int32_t kColumns = static_cast<int32_t>(Device::kFrameWidth) / kTileWidth;
+  static constexpr int32_t kRows = static_cast<int32_t>(Device::kFrameHeight) / kTileHeight;
+  static_assert(kColumns * kTileWidth == static_cast<int32_t>(Device::kFrameWidth) &&
+                kRows * kTileHeight == static_cast<int32_t>(Device::kFrameHeight) && kColumns <= 64);
 
   // Marks every tile `r` touches, clipped to the frame.
   void Add(const Rect& r) {
-    const int32_t x0 = std::max(r.left, 0) / kTile, y0 = std::max(r.top, 0) / kTile;
-    const int32_t x1 = (std::min(r.right, kColumns * kTile) + kTile - 1) / kTile;
-    const int32_t y1 = (std::min(r.bottom, kRows * kTile) + kTile - 1) / kTile;
+    const int32_t x0 = std::max(r.left, 0) / kTileWidth, y0 = std::max(r.top, 0) / kTileHeight;
+    const int32_t x1 = (std::min(r.right, kColumns * kTileWidth) + kTileWidth - 1) / kTileWidth;
+    const int32_t y1 = (std::min(r.bottom, kRows * kTileHeight) + kTileHeight - 1) / kTileHeight;
     if (x0 >= x1 || y0 >= y1) return;
-    const uint64_t bits = (x1 - x0 == 64 ? ~uint64_t{0} : ((uint64_t{1} << (x1 - x0)) - 1)) << x0;
+    const uint64_t bits = Run(x0, x1);
     for (int32_t y = y0; y < y1; ++y) rows_[static_cast<size_t>(y)] |= bits;
   }
   void Add(const TileMask& other) {
@@ -45,18 +45,20 @@ class TileMask {
         const uint64_t row = left[static_cast<size_t>(y)];
         const int32_t x0 = std::countr_zero(row);
         const int32_t x1 = x0 + std::countr_one(row >> x0);
-        const uint64_t run = (x1 - x0 == 64 ? ~uint64_t{0} : ((uint64_t{1} << (x1 - x0)) - 1)) << x0;
+        const uint64_t run = Run(x0, x1);
         int32_t y1 = y + 1;
         while (y1 < kRows && (left[static_cast<size_t>(y1)] & run) == run) left[static_cast<size_t>(y1++)] &= ~run;
         left[static_cast<size_t>(y)] &= ~run;
-        rects.push_back({x0 * kTile, y * kTile, x1 * kTile, y1 * kTile});
+        rects.push_back({x0 * kTileWidth, y * kTileHeight, x1 * kTileWidth, y1 * kTileHeight});
       }
     }
     return rects;
   }
 
  private:
-  static constexpr uint64_t kFullRow = (uint64_t{1} << kColumns) - 1;
+  static uint64_t Run(int32_t x0, int32_t x1) {
+    return (x1 - x0 == 64 ? ~uint64_t{0} : ((uint64_t{1} << (x1 - x0)) - 1)) << x0;
+  }
   std::array<uint64_t, kRows> rows_{};
 };
 
