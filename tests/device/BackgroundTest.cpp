@@ -45,11 +45,12 @@ struct SceneMaker {
 
   float Coordinate(int limit) { return static_cast<float>(static_cast<int>(random() % limit)) - 20.0f + 0.5f; }
 
-  // Moves the pictures over the background, as every play frame does, and now and then changes
+  // Moves most pictures over the background, as every play frame does, and now and then changes
   // the background itself: a tile with another texture, a gap that lets the clear show, a tile
   // that is not quite opaque, another clear colour.
   void MoveSprites() {
     for (Picture& sprite : sprites) {
+      if (random() % 3 == 0) continue;  // left where it was, as the game's texts and buttons are
       const float x = Coordinate(680), y = Coordinate(520);
       const uint32_t color = random() % 3 == 0 ? 0x80FFFFFFu : 0xFFFFFFFFu;
       sprite.quad = MakeQuad(x, y, x + 40, y + 40, color);

@@ -1,6 +1,7 @@
 #include "platform/device/Device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -27,6 +28,43 @@ size_t Index(TextureStageState s) { return static_cast<size_t>(s); }
 
 size_t VertexCount(PrimitiveType type, uint32_t primitiveCount) {
   return type == PrimitiveType::TriangleFan ? size_t{primitiveCount} + 2 : size_t{primitiveCount} * 3;
+}
+
+// The pixels a triangle may touch, with a pixel to spare for snapping; the whole frame for a
+// corner that is not a number.
+Rect TriangleBounds(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+  const double xs[] = {a.x, b.x, c.x}, ys[] = {a.y, b.y, c.y};
+  auto [x0, x1] = std::minmax_element(std::begin(xs), std::end(xs));
+  auto [y0, y1] = std::minmax_element(std::begin(ys), std::end(ys));
+  if (!std::isfinite(*x0 + *x1 + *y0 + *y1))
+    return {0, 0, static_cast<int32_t>(Device::kFrameWidth), static_cast<int32_t>(Device::kFrameHeight)};
+  auto edge = [](double v, double limit) { return static_cast<int32_t>(std::clamp(v, -2.0, limit + 2.0)); };
+  const double w = Device::kFrameWidth, h = Device::kFrameHeight;
+  return {edge(std::floor(*x0) - 1, w), edge(std::floor(*y0) - 1, h), edge(std::ceil(*x1) + 1, w),
+          edge(std::ceil(*y1) + 1, h)};
+}
+
+// Marks every tile a draw may write, pairing its triangles into rectangles as Rasterize does:
+// a rectangle's own pixels, a triangle's bounds with a pixel to spare.
+void AddReach(const Device::DrawCall& call, const ScreenVertex* v, TileMask& mask) {
+  Rect pixels;
+  if (call.type == PrimitiveType::TriangleFan) {
+    if (call.primitiveCount == 2 && Rasterizer::RectanglePixels(v[0], v[1], v[2], v[0], v[2], v[3], pixels)) {
+      mask.Add(pixels);
+      return;
+    }
+    for (uint32_t i = 1; i <= call.primitiveCount; ++i) mask.Add(TriangleBounds(v[0], v[i], v[i + 1]));
+    return;
+  }
+  for (uint32_t i = 0; i < call.primitiveCount; ++i) {
+    const ScreenVertex* t = v + static_cast<size_t>(i) * 3;
+    if (i + 1 < call.primitiveCount && Rasterizer::RectanglePixels(t[0], t[1], t[2], t[3], t[4], t[5], pixels)) {
+      mask.Add(pixels);
+      ++i;
+      continue;
+    }
+    mask.Add(TriangleBounds(t[0], t[1], t[2]));
+  }
 }
 
 // Whether the rectangles together cover the whole frame: band by band between their edges.
@@ -57,13 +95,57 @@ bool CoverFrame(const std::vector<Rect>& rects) {
 
 }  // namespace
 
+// The draws of a scene over its background, each with what it drew: the rectangles of its
+// primitives' pixels and how many of them the span path drew.
+struct Device::Overlay {
+  Work work;
+  std::vector<size_t> firstVertex;
+  std::vector<Rect> marks;
+  std::vector<uint32_t> marksEnd;  // each draw's marks end here, the next draw's begin
+  std::vector<uint32_t> spanQuads;
+
+  void Clear() {
+    work.Restart(false, 0);
+    firstVertex.clear();
+    marks.clear();
+    marksEnd.clear();
+    spanQuads.clear();
+  }
+  void Begin(const DrawCall& call, const ScreenVertex* v) {
+    firstVertex.push_back(work.vertices.size());
+    work.draws.push_back(call);
+    work.vertices.insert(work.vertices.end(), v, v + VertexCount(call.type, call.primitiveCount));
+  }
+  void End(uint32_t spans) {
+    marksEnd.push_back(static_cast<uint32_t>(marks.size()));
+    spanQuads.push_back(spans);
+  }
+  size_t Size() const { return work.draws.size(); }
+  uint32_t MarksBegin(size_t i) const { return i == 0 ? 0 : marksEnd[i - 1]; }
+  void AddMarksTo(size_t i, TileMask& mask) const {
+    for (uint32_t m = MarksBegin(i); m < marksEnd[i]; ++m) mask.Add(marks[m]);
+  }
+  bool MarksTouch(size_t i, const TileMask& mask) const {
+    for (uint32_t m = MarksBegin(i); m < marksEnd[i]; ++m)
+      if (mask.Touches(marks[m])) return true;
+    return false;
+  }
+  // Whether draw i is `call` with the vertices at v.
+  bool Same(size_t i, const DrawCall& call, const ScreenVertex* v) const {
+    const DrawCall& mine = work.draws[i];
+    const size_t count = VertexCount(call.type, call.primitiveCount);
+    return mine.texture == call.texture && mine.primitiveCount == call.primitiveCount && mine.type == call.type &&
+           std::memcmp(work.vertices.data() + firstVertex[i], v, count * sizeof(ScreenVertex)) == 0 && mine == call;
+  }
+};
+
 // A scene's background as last composed, and what the scene drawn after it left over it.
 struct Device::Background {
   bool valid = false;
   Work work;                     // the clear and the background's draws
   uint32_t rectangles = 0;       // how many rectangles those draws hold
   std::vector<uint32_t> pixels;  // the frame with only those drawn
-  TileMask overlay;              // where the rest of the last scene drew
+  Overlay overlay;               // the rest of the last scene
   uint64_t frameVersion = 0;     // the frame's version when that scene was done
 
   // Whether the scene begins with the clear and the first `draws` draws kept here.
@@ -87,7 +169,10 @@ struct Device::Background {
 Device::~Device() = default;
 
 Device::Device(DeviceCaps caps)
-    : caps_(caps), frame_(kFrameWidth, kFrameHeight), background_(std::make_unique<Background>()) {
+    : caps_(caps),
+      frame_(kFrameWidth, kFrameHeight),
+      background_(std::make_unique<Background>()),
+      spareOverlay_(std::make_unique<Overlay>()) {
   // The fixed-function defaults a freshly created device starts with.
   renderStates_[Index(RenderState::CullMode)] = cull::CounterClockwise;
   renderStates_[Index(RenderState::SrcBlend)] = blend::One;
@@ -207,7 +292,7 @@ Status Device::DrawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
   return kOk;
 }
 
-void Device::Rasterize(const DrawCall& call, const ScreenVertex* v, TileMask* marks) {
+void Device::Rasterize(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>* marks) {
   const PixelState state = PixelState::From(call.renderStates.data(), call.stageStates.data(), call.texture != nullptr);
   Rasterizer rasterizer(frame_, call.texture ? &call.texture->Level0() : nullptr, state);
   const uint32_t primitiveCount = call.primitiveCount;
@@ -215,8 +300,8 @@ void Device::Rasterize(const DrawCall& call, const ScreenVertex* v, TileMask* ma
   Rect drawn;
   Rect* const into = marks ? &drawn : nullptr;
   auto mark = [&] {
-    if (!marks) return;
-    marks->Add(drawn);
+    if (!marks || drawn.left >= drawn.right) return;
+    marks->push_back(drawn);
     drawn = {};
   };
   if (call.type == PrimitiveType::TriangleFan) {
@@ -292,7 +377,7 @@ void Device::Execute(const Work& work) {
   if (!work.clears) {
     // Drawn over whatever the frame held: no background is known.
     background.valid = false;
-    ExecuteDraws(work, 0, work.draws.size(), 0, nullptr);
+    ExecuteDraws(work, 0, work.draws.size(), 0);
     return;
   }
   const uint64_t before = frame_.Version();
@@ -303,34 +388,101 @@ void Device::Execute(const Work& work) {
   // one kept needs no second look at its pixels.
   const bool kept = before == background.frameVersion && background.Starts(work, draws, vertices);
   if (!kept) draws = FindBackground(work, vertices, rectangles, covers);
-  TileMask changed;
+  Overlay& next = *spareOverlay_;
+  next.Clear();
   if (kept) {
-    changed = background.overlay;
-    for (const Rect& r : changed.Rects()) {
-      for (int32_t y = r.top; y < r.bottom; ++y)
-        std::memcpy(frame_.Row(static_cast<uint32_t>(y)) + r.left,
-                    background.pixels.data() + static_cast<size_t>(y) * kFrameWidth + r.left,
-                    static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
-    }
     spanQuads_ += rectangles;
-  } else {
-    if (!covers) Fill(work.clearColor);
-    ExecuteDraws(work, 0, draws, 0, nullptr);
-    background.Keep(work, draws, vertices, rectangles, std::as_const(frame_).Pixels());
+    const TileMask changed = RedrawOverlay(work, draws, vertices, background.overlay, next);
+    std::swap(background.overlay, next);
+    background.frameVersion = frame_.Version();
+    frame_.NoteChanges(before, changed.Rects());
+    return;
   }
-  TileMask overlay;
-  ExecuteDraws(work, draws, work.draws.size(), vertices, &overlay);
-  changed.Add(overlay);
-  background.overlay = overlay;
+  if (!covers) Fill(work.clearColor);
+  ExecuteDraws(work, 0, draws, 0);
+  background.Keep(work, draws, vertices, rectangles, std::as_const(frame_).Pixels());
+  const ScreenVertex* v = work.vertices.data() + vertices;
+  for (size_t i = draws; i < work.draws.size(); ++i) {
+    const DrawCall& call = work.draws[i];
+    next.Begin(call, v);
+    const uint32_t spansBefore = spanQuads_;
+    Rasterize(call, v, &next.marks);
+    next.End(spanQuads_ - spansBefore);
+    v += VertexCount(call.type, call.primitiveCount);
+  }
+  std::swap(background.overlay, next);
   background.frameVersion = frame_.Version();
-  if (kept) frame_.NoteChanges(before, changed.Rects());
 }
 
-void Device::ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex, TileMask* marks) {
+// The scene's draws after its background (from draw `first`, vertex `firstVertex`) over the
+// frame that holds the same background with `last` drawn over it. A draw that `last` made too,
+// in the same order among the draws that touch its tiles, left the pixels it would make where
+// they are: only the tiles that some other draw touches, in this scene or the last, are put back
+// and drawn again. Gives those tiles; `next` receives this scene's draws.
+TileMask Device::RedrawOverlay(const Work& work, size_t first, size_t firstVertex, const Overlay& last, Overlay& next) {
+  const size_t count = work.draws.size() - first;
+  // Each draw of this scene paired with the same draw of the last, in order; -1 for none.
+  std::vector<int64_t> pair(count, -1);
+  std::vector<bool> lastPaired(last.Size(), false);
+  std::vector<size_t> vertexAt(count);
+  size_t search = 0, at = firstVertex;
+  for (size_t j = 0; j < count; ++j) {
+    const DrawCall& call = work.draws[first + j];
+    vertexAt[j] = at;
+    for (size_t i = search; i < last.Size(); ++i) {
+      if (!last.Same(i, call, work.vertices.data() + at)) continue;
+      pair[j] = static_cast<int64_t>(i);
+      lastPaired[i] = true;
+      search = i + 1;
+      break;
+    }
+    at += VertexCount(call.type, call.primitiveCount);
+  }
+  // What must be drawn again: where the last scene's unpaired draws were and where this scene's
+  // may go, and then every paired draw that touches those tiles, until none is left that does.
+  TileMask redraw;
+  for (size_t i = 0; i < last.Size(); ++i)
+    if (!lastPaired[i]) last.AddMarksTo(i, redraw);
+  for (size_t j = 0; j < count; ++j)
+    if (pair[j] < 0) AddReach(work.draws[first + j], work.vertices.data() + vertexAt[j], redraw);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t j = 0; j < count; ++j) {
+      if (pair[j] < 0 || !last.MarksTouch(static_cast<size_t>(pair[j]), redraw)) continue;
+      last.AddMarksTo(static_cast<size_t>(pair[j]), redraw);
+      pair[j] = -1;
+      grew = true;
+    }
+  }
+  for (const Rect& r : redraw.Rects()) {
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      std::memcpy(frame_.Row(static_cast<uint32_t>(y)) + r.left,
+                  background_->pixels.data() + static_cast<size_t>(y) * kFrameWidth + r.left,
+                  static_cast<size_t>(r.right - r.left) * sizeof(uint32_t));
+  }
+  for (size_t j = 0; j < count; ++j) {
+    const DrawCall& call = work.draws[first + j];
+    const ScreenVertex* v = work.vertices.data() + vertexAt[j];
+    next.Begin(call, v);
+    if (pair[j] >= 0) {
+      const auto i = static_cast<size_t>(pair[j]);
+      next.marks.insert(next.marks.end(), last.marks.begin() + last.MarksBegin(i), last.marks.begin() + last.marksEnd[i]);
+      spanQuads_ += last.spanQuads[i];
+      next.End(last.spanQuads[i]);
+      continue;
+    }
+    const uint32_t spansBefore = spanQuads_;
+    Rasterize(call, v, &next.marks);
+    next.End(spanQuads_ - spansBefore);
+  }
+  return redraw;
+}
+
+void Device::ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex) {
   const ScreenVertex* v = work.vertices.data() + firstVertex;
   for (size_t i = begin; i < end; ++i) {
     const DrawCall& call = work.draws[i];
-    Rasterize(call, v, marks);
+    Rasterize(call, v, nullptr);
     v += VertexCount(call.type, call.primitiveCount);
   }
 }

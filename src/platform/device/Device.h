@@ -41,6 +41,8 @@ struct DeviceCaps {
 // whole frame), and the rest. The device keeps the background composed; a scene over the same
 // background on a frame nobody touched since the last scene only puts the background back
 // where the last scene drew over it, and notes on the frame which tiles changed (ChangedSince).
+// A draw repeated unchanged from the last scene (a text, a button) is not drawn again where no
+// other draw of either scene touches its tiles: its pixels are there already.
 class Device {
  public:
   static constexpr uint32_t kFrameWidth = 640, kFrameHeight = 480;
@@ -128,14 +130,16 @@ class Device {
 
  private:
   struct Background;
+  struct Overlay;
 
   void Flush();
   void Execute(const Work& work);
-  void ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex, TileMask* marks);
+  void ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex);
+  TileMask RedrawOverlay(const Work& work, size_t first, size_t firstVertex, const Overlay& last, Overlay& next);
   size_t FindBackground(const Work& work, size_t& vertices, uint32_t& rectangles, bool& covers);
   bool ReplacesPixels(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>& covered);
   void Fill(uint32_t color);
-  void Rasterize(const DrawCall& call, const ScreenVertex* v, TileMask* marks);
+  void Rasterize(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>* marks);
 
   DeviceCaps caps_;
   std::shared_ptr<std::atomic<uint64_t>> textureBytes_ = std::make_shared<std::atomic<uint64_t>>(0);
@@ -153,6 +157,7 @@ class Device {
   uint64_t shownVersion_ = 0;
   uint32_t shownSpanQuads_ = 0;
   std::unique_ptr<Background> background_;
+  std::unique_ptr<Overlay> spareOverlay_;  // the next scene's, kept for its memory
 };
 
 // The drawing every 2D caller wants: textured quads in the screen-vertex format, the texture's

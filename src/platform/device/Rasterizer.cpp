@@ -392,6 +392,29 @@ struct Rasterizer::RectanglePlan {
   bool contiguous = true;                      // texels 1:1 along the row
 };
 
+namespace {
+
+// Pixel centres c with p <= c < q: the top-left rule on a rectangle's side, in sub-pixel units.
+int64_t FirstCentre(int64_t p) { return CeilDiv(p - kHalf, kSub); }
+
+}  // namespace
+
+bool Rasterizer::RectanglePixels(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
+                                 const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2, Rect& pixels) {
+  const ScreenVertex *corner = nullptr, *opposite = nullptr;
+  if (!FindRectangle(a0, a1, a2, b0, b1, b2, corner, opposite)) return false;
+  pixels = {};
+  int64_t px, py, qx, qy;
+  if (!Snap(corner->x, px) || !Snap(corner->y, py) || !Snap(opposite->x, qx) || !Snap(opposite->y, qy)) return true;
+  if (px > qx) std::swap(px, qx);
+  if (py > qy) std::swap(py, qy);
+  const int64_t x0 = std::max<int64_t>(0, FirstCentre(px)), x1 = std::min<int64_t>(kWidth, FirstCentre(qx));
+  const int64_t y0 = std::max<int64_t>(0, FirstCentre(py)), y1 = std::min<int64_t>(kHeight, FirstCentre(qy));
+  if (x0 < x1 && y0 < y1)
+    pixels = {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
+  return true;
+}
+
 bool Rasterizer::PlanRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, RectanglePlan& plan) const {
   Vertex p, q;
   if (!Prepare(corner, p) || !Prepare(opposite, q)) return false;  // the triangles would be skipped too
@@ -404,11 +427,10 @@ bool Rasterizer::PlanRectangle(const ScreenVertex& corner, const ScreenVertex& o
     std::swap(p.t, q.t);
   }
   if (p.x == q.x || p.y == q.y) return false;
-  // Pixel centres c with p.x <= c < q.x (and likewise for rows): the top-left rule on a rectangle.
-  plan.px0 = std::max<int64_t>(0, CeilDiv(p.x - kHalf, kSub));
-  plan.px1 = std::min<int64_t>(kWidth, CeilDiv(q.x - kHalf, kSub));
-  plan.py0 = std::max<int64_t>(0, CeilDiv(p.y - kHalf, kSub));
-  plan.py1 = std::min<int64_t>(kHeight, CeilDiv(q.y - kHalf, kSub));
+  plan.px0 = std::max<int64_t>(0, FirstCentre(p.x));
+  plan.px1 = std::min<int64_t>(kWidth, FirstCentre(q.x));
+  plan.py0 = std::max<int64_t>(0, FirstCentre(p.y));
+  plan.py1 = std::min<int64_t>(kHeight, FirstCentre(q.y));
   if (plan.px0 >= plan.px1 || plan.py0 >= plan.py1) return false;
 
   // The texel coordinate at centre c is p.s + (q.s − p.s)(c − p.x) / (q.x − p.x): the same exact

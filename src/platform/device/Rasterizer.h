@@ -51,6 +51,10 @@ class Rasterizer {
   static bool FindRectangle(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
                             const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2,
                             const ScreenVertex*& corner, const ScreenVertex*& opposite);
+  // Whether DrawRectangle takes these two triangles, and then in `pixels` the pixels it would
+  // draw (none when it would draw nothing).
+  static bool RectanglePixels(const ScreenVertex& a0, const ScreenVertex& a1, const ScreenVertex& a2,
+                              const ScreenVertex& b0, const ScreenVertex& b1, const ScreenVertex& b2, Rect& pixels);
   // True when drawing that rectangle would replace every pixel it covers with an opaque texel,
   // whatever the frame held there; `covered` then names those pixels. Draws nothing.
   bool ReplacesRectangle(const ScreenVertex& corner, const ScreenVertex& opposite, Rect& covered) const;

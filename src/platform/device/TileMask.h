@@ -31,8 +31,16 @@ class TileMask {
     const uint64_t bits = Run(x0, x1);
     for (int32_t y = y0; y < y1; ++y) rows_[static_cast<size_t>(y)] |= bits;
   }
-  void Add(const TileMask& other) {
-    for (size_t y = 0; y < rows_.size(); ++y) rows_[y] |= other.rows_[y];
+  // Whether any tile `r` touches is marked.
+  bool Touches(const Rect& r) const {
+    const int32_t x0 = std::max(r.left, 0) / kTileWidth, y0 = std::max(r.top, 0) / kTileHeight;
+    const int32_t x1 = (std::min(r.right, kColumns * kTileWidth) + kTileWidth - 1) / kTileWidth;
+    const int32_t y1 = (std::min(r.bottom, kRows * kTileHeight) + kTileHeight - 1) / kTileHeight;
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint64_t bits = Run(x0, x1);
+    for (int32_t y = y0; y < y1; ++y)
+      if (rows_[static_cast<size_t>(y)] & bits) return true;
+    return false;
   }
 
   // The marked tiles as rectangles: one for each run of marked tiles in a tile row, a run
