@@ -4,7 +4,9 @@
 # field (so the rabbit hops and catches), and the game's CPU and the X server's are read from
 # /proc over PLAY_SECONDS (default 20) of play, in three modes: a window on a 1920x1080 screen,
 # full screen on 1920x1080 and full screen on 3840x2160. With two builds (before and after a
-# change) the modes alternate between them, so both meet the same machine load. With PLAY_SHOTS
+# change) the modes alternate between them, so both meet the same machine load; with PLAY_TOGETHER=1
+# they play at the same moment instead, each under its own display, which takes out the swings
+# of the machine's state from one run to the next (PLAY_ROUNDS, default 1, repeats it all). With PLAY_SHOTS
 # set to a folder, a screenshot of each run's screen at its end goes there. Builds nothing.
 #   bench/play_cpu.sh [BUILD_FOLDER ...]     (default: build; run from anywhere)
 set -euo pipefail
@@ -107,11 +109,28 @@ command -v openbox >/dev/null || echo "play_cpu.sh: openbox is missing; measurin
 load_before="$(cut -d' ' -f1 /proc/loadavg)"
 modes=("window 640x480 on 1920x1080|1920x1080|0" "full screen 1920x1080|1920x1080|1" "full screen 3840x2160|3840x2160|1")
 results=()
-for mode in "${modes[@]}"; do
-  IFS='|' read -r name screen fullscreen <<<"$mode"
-  for i in "${!programs[@]}"; do
-    read -r game x <<<"$(measure "${programs[$i]}" "$screen" "$fullscreen")"
-    results+=("$name|${builds[$i]}|$game|$x")
+for ((round = 0; round < ${PLAY_ROUNDS:-1}; ++round)); do
+  for mode in "${modes[@]}"; do
+    IFS='|' read -r name screen fullscreen <<<"$mode"
+    if [ "${PLAY_TOGETHER:-0}" = 1 ]; then
+      outputs=(); pids=()
+      for i in "${!programs[@]}"; do
+        outputs+=("$(mktemp)")
+        measure "${programs[$i]}" "$screen" "$fullscreen" >"${outputs[$i]}" &
+        pids+=($!)
+      done
+      wait "${pids[@]}"
+      for i in "${!programs[@]}"; do
+        read -r game x <"${outputs[$i]}"
+        rm -f "${outputs[$i]}"
+        results+=("$name|${builds[$i]}|$game|$x")
+      done
+      continue
+    fi
+    for i in "${!programs[@]}"; do
+      read -r game x <<<"$(measure "${programs[$i]}" "$screen" "$fullscreen")"
+      results+=("$name|${builds[$i]}|$game|$x")
+    done
   done
 done
 
