@@ -348,6 +348,19 @@ TEST_F(AppFrameworkTest, PaintWhilePausedDrawsAndPresents) {
   EXPECT_EQ(backend.LastFrame()->Pixel(0, 0), 0xFF102030u);
 }
 
+// A window that lost its picture while the game is in the background (a new size with the
+// focus elsewhere) would stay blank until the game is active again.
+TEST_F(AppFrameworkTest, PaintInTheBackgroundPresentsTheFrameAsLastDrawn) {
+  Start();
+  app->RunOneFrame();
+  app->TakeCalls();
+  platform::SendWindowMessage(window, Message::ActivateApp, 0, 0);
+  const uint32_t presentsBefore = backend.Window(window)->presents;
+  platform::SendWindowMessage(window, Message::Paint, 0, 0);
+  EXPECT_EQ(app->TakeCalls(), Calls{}) << "the scene is not drawn again";
+  EXPECT_EQ(backend.Window(window)->presents, presentsBefore + 1);
+}
+
 TEST_F(AppFrameworkTest, MinimiseAndFocusStopFramesAndMouseIsKeptOnlyWhenRunning) {
   Start();
   backend.MoveMouse(123, 45);

@@ -195,10 +195,14 @@ MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t w
       }
       return 0;
     case Message::Paint:
+      if (!device || closed_) return 0;
       // While paused (a modal dialog is up) the frame loop does not run; keep the last scene
-      // on screen behind the dialog.
-      if (device && pauseCount_ > 0 && !closed_) {
+      // on screen behind the dialog. In the background it does not run either: a window that
+      // lost its picture (a new size) gets the frame as last drawn.
+      if (pauseCount_ > 0) {
         DrawFrame();
+        Present();
+      } else if (!active || !ready) {
         Present();
       }
       return 0;
