@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -35,9 +36,10 @@ class Context {
     for (const Slot& slot : parts_) {
       if (slot.key == &kKey<Part>) return *static_cast<Part*>(slot.part.get());
     }
-    Part* part = new Part();
-    parts_.push_back({&kKey<Part>, PartPtr(part, [](void* p) { delete static_cast<Part*>(p); })});
-    return *part;
+    PartPtr part(new Part(), [](void* p) { delete static_cast<Part*>(p); });
+    Part& made = *static_cast<Part*>(part.get());
+    parts_.push_back({&kKey<Part>, std::move(part)});
+    return made;
   }
 
  private:
