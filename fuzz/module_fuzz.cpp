@@ -11,7 +11,6 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
-#include "platform/context/Context.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
@@ -35,7 +34,6 @@ void RenderSome(platform::sound::Mixer& mixer, int blocks) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const platform::Context context;  // each input meets the platform as a fresh start would
   std::string error;
   auto module = platform::sound::LoadModule(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!module) {

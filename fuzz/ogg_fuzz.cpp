@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/context/Context.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
@@ -26,7 +25,6 @@ void Require(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const platform::Context context;  // each input meets the platform as a fresh start would
   std::string error;
   auto sample = platform::sound::DecodeVorbis(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!sample) {
