@@ -30,6 +30,7 @@ SdlBackend::SdlBackend() {
     return;
   }
   videoReady_ = true;
+  sdl::TolerateVanishingFrames();
   pads_ = std::make_unique<sdl::SdlPads>();
 }
 

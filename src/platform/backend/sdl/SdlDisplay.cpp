@@ -49,6 +49,24 @@ constexpr Atom kAtomType = 4;     // XA_ATOM
 constexpr Atom kWindowType = 33;  // XA_WINDOW
 constexpr int kReplace = 0;
 
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+
+constexpr unsigned char kTranslateCoordsRequest = 40;  // X_TranslateCoords
+
+// Xlib keeps one error handler for the whole process and hands it nothing of ours, so the one
+// it replaced has to live beside it.
+ErrorHandler handlerBefore = nullptr;
+
+// SDL asks where a window's frame sits each time the window moves; a window manager destroys
+// the frame when the window is hidden, and the question may arrive after the frame is gone.
+// That one answer is not worth the game: every other error goes on as before (by default
+// Xlib's report and exit).
+int ForgiveVanishedFrames(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == kTranslateCoordsRequest) return 0;
+  return handlerBefore ? handlerBefore(display, error) : 0;
+}
+
 bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
@@ -115,6 +133,20 @@ void MarkAsDialog(SDL_Window* window) {
   } hints{1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
   const Atom motif = x.internAtom(display, "_MOTIF_WM_HINTS", 0);
   x.changeProperty(display, xwindow, motif, motif, 32, kReplace, reinterpret_cast<const unsigned char*>(&hints), 5);
+}
+
+void TolerateVanishingFrames() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+  // SDL holds the library open until it quits, and puts Xlib's own handler back then.
+  void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return;
+  const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
+  if (setErrorHandler) {
+    const ErrorHandler before = setErrorHandler(ForgiveVanishedFrames);
+    if (before != ForgiveVanishedFrames) handlerBefore = before;
+  }
+  SDL_UnloadObject(library);
 }
 
 }  // namespace platform::sdl

@@ -17,4 +17,9 @@ bool HasWindowManager(SDL_Window* window);
 // and no minimise or maximise buttons. Nothing on displays that are not X.
 void MarkAsDialog(SDL_Window* window);
 
+// On X, lets the game outlive SDL asking about a window frame the window manager has just
+// destroyed (a dialog hidden while it moved); other X errors end the program as before.
+// Nothing on displays that are not X. Call after SDL's video has started.
+void TolerateVanishingFrames();
+
 }  // namespace platform::sdl
