@@ -391,6 +391,25 @@ TEST_F(AppFrameworkTest, MinimiseAndFocusStopFramesAndMouseIsKeptOnlyWhenRunning
   EXPECT_EQ(app->mouseX, 123) << "ignored while paused";
 }
 
+TEST_F(AppFrameworkTest, APressInTheBackgroundActsWhereItHappened) {
+  Start();
+  backend.MoveMouse(123, 45);
+  app->RunOneFrame();
+  backend.LoseFocus();
+  backend.MoveMouse(500, 300);
+  backend.PressButton();
+  backend.GainFocus();
+  app->RunOneFrame();
+  EXPECT_EQ(app->mouseX, 500);
+  EXPECT_EQ(app->mouseY, 300);
+
+  app->SetPaused(true);
+  backend.MoveMouse(7, 8);
+  backend.PressButton();
+  app->RunOneFrame();
+  EXPECT_EQ(app->mouseX, 500) << "not while a dialog holds the game";
+}
+
 TEST_F(AppFrameworkTest, PointerAndButtonMessagesReachTheGame) {
   Start();
   backend.MoveMouse(600, 470);

@@ -194,6 +194,15 @@ MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t w
         mouseY = PointY(lParam);
       }
       return 0;
+    case Message::LButtonDown:
+      // A press acts where it happened, focused or not: the moves that brought the pointer
+      // there may have come while the window was in the background (the click that gives it
+      // the focus, or a Wayland desktop that hands none back after a dialog) and were not taken.
+      if (ready) {
+        mouseX = PointX(lParam);
+        mouseY = PointY(lParam);
+      }
+      return 0;
     case Message::Paint:
       if (!device || closed_) return 0;
       // While paused (a modal dialog is up) the frame loop does not run; keep the last scene
