@@ -1,5 +1,6 @@
 """The programs' command lines: --help, --version and a mistake, for the game and the scripted
-runner; --fullscreen and --windowed choose the mode of one run and leave the record's wish alone."""
+runner; --fullscreen and --windowed choose the mode of one run and leave the record's wish alone;
+started where no desktop answers, the game says so and ends."""
 import os
 import struct
 import subprocess
@@ -33,6 +34,20 @@ class AnswersTest(e2e.GameTestCase):
                 version = command(program, "--version")
                 self.assertEqual((version.returncode, version.stdout, version.stderr),
                                  (0, "%s 1.1\n" % program, ""))
+
+    def test_without_a_desktop_the_game_says_so_and_ends(self):
+        # Where the console can host a display itself, SDL would rightly open one there.
+        dri = "/dev/dri"
+        if os.path.isdir(dri) and any(name.startswith("card") and os.access(os.path.join(dri, name), os.W_OK)
+                                      for name in os.listdir(dri)):
+            self.skipTest("this machine has a console display SDL may open")
+        env = {name: value for name, value in os.environ.items()
+               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        run = subprocess.run([os.path.join(e2e.BUILD_DIR, "velmora")], capture_output=True, text=True, timeout=20,
+                             env=env, cwd=self.folder.path)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("velmora: cannot open the display: no X or Wayland desktop answered "
+                      "(DISPLAY unset, WAYLAND_DISPLAY unset)\n", run.stderr)
 
     def test_mistakes_are_one_line_and_the_usage(self):
         cases = [  # program, arguments, the first line on stderr

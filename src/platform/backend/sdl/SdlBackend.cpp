@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/backend/sdl/Letterbox.h"
 #include "platform/backend/sdl/SdlDisplay.h"
@@ -20,6 +22,11 @@ constexpr double kLimiterPeriod = 1.0 / 60.0;
 // How early a turn may end before the limiter bothers to sleep.
 constexpr double kSleepSlack = 0.002;
 
+std::string EnvironmentValue(const char* name) {
+  const char* value = getenv(name);
+  return value ? std::string("\"") + value + "\"" : "unset";
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
@@ -29,9 +36,25 @@ SdlBackend::SdlBackend() {
     Report(ReportKind::NoDisplay, "", std::string("cannot open the display: ") + SDL_GetError());
     return;
   }
+  if (DrawsWhereNobodySees()) {
+    Report(ReportKind::NoDisplay, "",
+           "cannot open the display: no X or Wayland desktop answered (DISPLAY " + EnvironmentValue("DISPLAY") +
+               ", WAYLAND_DISPLAY " + EnvironmentValue("WAYLAND_DISPLAY") + ")");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return;
+  }
   videoReady_ = true;
   sdl::TolerateVanishingFrames();
   pads_ = std::make_unique<sdl::SdlPads>();
+}
+
+// With no desktop to reach, SDL falls back to a driver that draws into memory, and the game
+// would play in a window nobody sees. A driver named in SDL_VIDEODRIVER is taken as asked.
+bool SdlBackend::DrawsWhereNobodySees() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
 SdlBackend::~SdlBackend() {

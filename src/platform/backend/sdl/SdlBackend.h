@@ -87,6 +87,7 @@ class SdlBackend : public Backend {
   // A window that takes input: one of ours and not a spare.
   Window* FindShown(WindowId window);
   static void PrepareHints();
+  static bool DrawsWhereNobodySees();
   bool UseHardwareRendering(SDL_Window* window);
   Window* NewWindow(const std::string& title, int width, int height, uint32_t flags);
   WindowId OpenMainWindow(const std::string& title, int frameWidth, int frameHeight);
