@@ -39,10 +39,12 @@ class PrivateXServer {
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
-    char number[16] = {};
-    const ssize_t got = pid_ ? read(ends[0], number, sizeof number - 1) : 0;
+    // The server writes the number and its newline apart: read up to the newline.
+    std::string number;
+    char c = 0;
+    while (pid_ && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
     close(ends[0]);
-    if (got > 0) display_ = ":" + std::string(number, static_cast<size_t>(got - 1));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~PrivateXServer() {
     if (pid_ == 0) return;
