@@ -74,7 +74,7 @@ platform::Status GameApp::DrawFrame() {
     moreButton.Draw();
     startButton.Draw();
     int days = game::DaysLeftInYear(platform::CurrentUtcDate());
-    PrintCentred(*largeFont, 322, 207, kHudColor, Format("%.2d", days));
+    PrintCentred(*largeFont, 322, 207, kHudColor, daysText_.Of(days));
     Print(*smallFont, 10, 460, kLabelColor, "Tovik Gift");
     const std::string version = std::string("v") + config::kVersion;
     Print(*smallFont, 630 - TextWidth(*smallFont, version), 460, kLabelColor, version);
@@ -82,9 +82,9 @@ platform::Status GameApp::DrawFrame() {
     world.Draw();
     pauseButton.Draw();
     optionsButton.Draw();
-    Print(*smallFont, 323, 456, kHudColor, Format("%.2d", state.level));
-    Print(*smallFont, 400, 456, kHudColor, Format("%.3d/%.3d", state.giftsCaught, state.giftTarget));
-    Print(*smallFont, 529, 456, kHudColor, Format("%.6d", state.score));
+    Print(*smallFont, 323, 456, kHudColor, levelText_.Of(state.level));
+    Print(*smallFont, 400, 456, kHudColor, giftsText_.Of(state.giftsCaught, state.giftTarget));
+    Print(*smallFont, 529, 456, kHudColor, scoreText_.Of(state.score));
 
     int32_t belowIntro = 0;
     if (state.levelIntro == 1) {
@@ -92,7 +92,7 @@ platform::Status GameApp::DrawFrame() {
       uint32_t color = FadeColor(1.0f - p * p * p);
       if (state.level < 10) {
         belowIntro = PrintCentred(*smallFont, 320, 235, color,
-                                  Format("Level %i: catch %i gifts", state.level, state.giftTarget));
+                                  introText_.Of(state.level, state.giftTarget));
       } else {
         PrintCentred(*smallFont, 320, 228, color, "Congratulations! You made rabbit happy!");
         belowIntro = PrintCentred(*smallFont, 320, 242, color, Format("Secret codeword: %s", state.codeword.c_str()));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/NumberText.h"
 #include "audio/Audio.h"
 #include "game/GameWorld.h"
 #include "gfx/GUIButton.h"
@@ -78,6 +79,11 @@ class GameApp : public platform::AppFramework {
   bool WantsFullScreen() const;
 
   bool followingDisplayWish_ = false;  // the switch under way is the run's wish, not the player's
+  NumberText<1> daysText_{"%.2d"};
+  NumberText<1> levelText_{"%.2d"};
+  NumberText<2> giftsText_{"%.3d/%.3d"};
+  NumberText<1> scoreText_{"%.6d"};
+  NumberText<2> introText_{"Level %i: catch %i gifts"};
 };
 
 // The entry point's work: construct the game, create window and device, run the loop.
