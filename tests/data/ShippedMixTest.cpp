@@ -95,6 +95,26 @@ TEST_F(ShippedMixTest, TheMusicRunsMinutesAndNeverSagsWellBelowItsUsualLevel) {
   EXPECT_LT(test::Peak(*music_), sound::Limiter::kThreshold) << "the music alone passes the limiter untouched";
 }
 
+// A player's output asks for its own buffer sizes; what the music plays must not hang on them.
+TEST_F(ShippedMixTest, TheMusicIsTheSameWhateverBuffersTheOutputAsksFor) {
+  sound::Mixer steady;
+  AddMusic(steady);
+  const Frames whole = Render(steady, 3 * kRate);
+
+  sound::Mixer uneven;
+  AddMusic(uneven);
+  Frames joined;
+  for (uint32_t size : {1u, 735u, 4097u, 300u, 12000u, 882u}) {
+    for (uint32_t done = 0; done < kRate / 2; done += size) {
+      Frames part(2 * size);
+      uneven.Render(part.data(), size);
+      joined.insert(joined.end(), part.begin(), part.end());
+    }
+  }
+  ASSERT_GE(joined.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(joined[i], whole[i]) << "frame " << i / 2;
+}
+
 // Each effect alone at volume 75, and what it adds to the music at volume 50 where it plays:
 // the rise of the momentary loudness over the effect's loudest 0.4 s, at a placement every
 // second through a pass. The music alone stays below the limiter's threshold, so adding the

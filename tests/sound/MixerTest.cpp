@@ -316,6 +316,20 @@ TEST(MixerTest, PausedMusicIsSilentAndResumesWhereItStopped) {
   for (size_t i = 0; i < whole.size(); ++i) ASSERT_NEAR(joined[i], whole[i], 1e-6f) << i;
 }
 
+// A new position takes effect on the next frame mixed, whatever the mixer had rendered ahead.
+TEST(MixerTest, PlayingTheMusicAgainStartsAtOnceFromTheNewPosition) {
+  Mixer fresh;
+  StartMusic(fresh);
+  const Frames start = Render(fresh, 6000);
+
+  Mixer mixer;
+  const Handle music = StartMusic(mixer);
+  Render(mixer, 1000);
+  ASSERT_TRUE(mixer.PlayMusic(music, 0, kMusicLoop, true));
+  const Frames again = Render(mixer, 6000);
+  for (size_t i = 0; i < start.size(); ++i) ASSERT_EQ(again[i], start[i]) << "frame " << i / 2;
+}
+
 TEST(MixerTest, MusicSlidesOnItsOwnVolumeUnderTheGlobalOne) {
   Mixer reference;
   StartMusic(reference);

@@ -10,6 +10,10 @@ namespace platform::sound {
 namespace {
 
 constexpr uint32_t kMusicChunkFrames = 512;
+// The music is rendered this far ahead of the mix, in whole chunks: waking the module player's
+// working set in each short output buffer cost more than its work. Its volume, pause and
+// position still act on the very next frame mixed.
+constexpr uint32_t kMusicAheadFrames = 8 * kMusicChunkFrames;
 constexpr uint32_t kMaxPlaybacks = 65535;
 
 float Clamp(int32_t value, int32_t low, int32_t high) {
@@ -69,9 +73,18 @@ struct Mixer::Music {
   std::unique_ptr<openmpt::module> module;
   Channel channel;
   bool playing = false;
+  std::vector<float> ahead;  // interleaved frames the module gave and the mix has yet to take
+  size_t aheadAt = 0, aheadEnd = 0;
+  bool moduleEnded = false;  // the module gave its last frame into `ahead`
+
+  size_t FramesAhead() const { return aheadEnd - aheadAt; }
+  void DropAhead() {
+    aheadAt = aheadEnd = 0;
+    moduleEnded = false;
+  }
 };
 
-Mixer::Mixer() : scratch_(2 * kMusicChunkFrames), limiter_(kOutputRate) {}
+Mixer::Mixer() : limiter_(kOutputRate) {}
 Mixer::~Mixer() = default;
 
 Handle Mixer::AddSample(SampleData data, uint32_t maxPlaybacks, uint32_t flags) {
@@ -128,6 +141,7 @@ Handle Mixer::AddMusic(std::unique_ptr<openmpt::module> module, uint32_t flags) 
   music->id = NewHandle();
   music->module = std::move(module);
   music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
+  music->ahead.resize(2 * static_cast<size_t>(kMusicAheadFrames));  // here, not in the audio thread
   musics_.push_back(std::move(music));
   return musics_.back()->id;
 }
@@ -145,6 +159,7 @@ bool Mixer::PlayMusic(Handle musicHandle, uint32_t position, uint32_t flags, boo
   if (!music) return false;
   music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
   music->module->set_position_order_row(static_cast<int32_t>(position & 0xFFFF), static_cast<int32_t>(position >> 16));
+  music->DropAhead();
   music->playing = true;
   music->channel.paused = false;
   return true;
@@ -208,25 +223,35 @@ void Mixer::Render(float* out, uint32_t frames) {
 }
 
 void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
-  uint32_t done = 0;
-  while (done < frames) {
-    const uint32_t wanted = std::min(kMusicChunkFrames, frames - done);
-    size_t got = 0;
-    try {
-      got = music.module->read_interleaved_stereo(kOutputRate, wanted, scratch_.data());
-    } catch (...) {
-      got = 0;  // a player fault ends the music rather than the program
-    }
-    for (size_t k = 0; k < got; ++k) {
+  for (uint32_t done = 0; done < frames;) {
+    if (music.FramesAhead() == 0) RenderAhead(music);
+    const auto take = static_cast<uint32_t>(std::min<size_t>(frames - done, music.FramesAhead()));
+    const float* in = music.ahead.data() + 2 * music.aheadAt;
+    for (uint32_t k = 0; k < take; ++k) {
       const float gain = music.channel.volume.Next() * 0.01f * musicGain_;
-      out[2 * (done + k)] += scratch_[2 * k] * gain;
-      out[2 * (done + k) + 1] += scratch_[2 * k + 1] * gain;
+      out[2 * (done + k)] += in[2 * k] * gain;
+      out[2 * (done + k) + 1] += in[2 * k + 1] * gain;
     }
-    done += static_cast<uint32_t>(got);
-    if (got < wanted) {
+    done += take;
+    music.aheadAt += take;
+    if (music.FramesAhead() == 0 && music.moduleEnded) {
       music.playing = false;  // reached its end without looping
       return;
     }
+  }
+}
+
+void Mixer::RenderAhead(Music& music) {
+  music.aheadAt = music.aheadEnd = 0;
+  while (music.aheadEnd < kMusicAheadFrames && !music.moduleEnded) {
+    size_t got = 0;
+    try {
+      got = music.module->read_interleaved_stereo(kOutputRate, kMusicChunkFrames, music.ahead.data() + 2 * music.aheadEnd);
+    } catch (...) {
+      got = 0;  // a player fault ends the music rather than the program
+    }
+    music.aheadEnd += got;
+    music.moduleEnded = got < kMusicChunkFrames;
   }
 }
 

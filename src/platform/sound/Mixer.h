@@ -108,11 +108,11 @@ class Mixer {
   Channel* FindChannel(Handle channel);
   const Channel* FindChannel(Handle channel) const;
   void MixMusic(Music& music, float* out, uint32_t frames);
+  static void RenderAhead(Music& music);
   void MixPlayback(const Sample& sample, Playback& playback, float* out, uint32_t frames);
 
   std::vector<std::unique_ptr<Sample>> samples_;
   std::vector<std::unique_ptr<Music>> musics_;
-  std::vector<float> scratch_;
   Handle lastHandle_ = 0;
   uint64_t playsStarted_ = 0;
   float musicGain_ = 1, sampleGain_ = 1;
