@@ -1,7 +1,7 @@
 // The play frame as the game runs it: a frame every 16.7 ms, the thread asleep in between, so
 // that each frame starts with the caches as other work left them. One frame is AdvanceFrame,
 // DrawFrame and presenting the frame, as the SDL backend's software path does, into a window's
-// memory of the given size (XRGB, as an X11 window of depth 24): skipped when the frame's version
+// memory of the given size (XRGB, as an X11 window of depth 24; 1366x768 is a fractional factor): skipped when the frame's version
 // did not move, only the changed parts when the device says where they are. The time of a frame is the CPU time of the thread from the frame's start to the
 // end of its present (the sleep is not counted); p50 and p95 are of those times. BM_HotPlay runs
 // the same frames back to back, which keeps everything in the caches: the ratio of the two is
@@ -104,7 +104,7 @@ void BM_PacedPlay(benchmark::State& state) { Play(state, true); }
 void BM_HotPlay(benchmark::State& state) { Play(state, false); }
 
 void Windows(benchmark::internal::Benchmark* b) {
-  b->Args({640, 480})->Args({3840, 2160})->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+  b->Args({640, 480})->Args({1366, 768})->Args({3840, 2160})->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_PacedPlay)->Apply(Windows);

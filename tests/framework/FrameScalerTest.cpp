@@ -246,37 +246,52 @@ TEST(FrameScalerTest, ReusedScalerFollowsANewFactorAndStride) {
 }
 
 // A frame drawn, then changed in a few places and only those parts drawn again: the window shows
-// the changed frame, and only the rectangles sent hold new pixels.
+// what drawing the changed frame whole shows, and only the rectangles sent hold new pixels. At a
+// whole factor and at fractional ones, where a changed pixel's soft edges reach its neighbours.
 TEST(FrameScalerTest, PartsDrawnAgainShowTheChangedFrame) {
-  const int32_t fw = 64, fh = 48, k = 3;
-  std::vector<uint32_t> frame = NoiseFrame(fw, fh, 4);
-  Window window(kXrgb, fw * k + 10, fh * k + 6);
-  const FrameRect placed{5, 3, fw * k, fh * k};
-  FrameScaler scaler;
-  scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), placed);
-  const std::vector<platform::Rect> parts = {{0, 0, 16, 16}, {40, 30, 64, 48}, {60, -5, 80, 3}};
-  for (const platform::Rect& part : parts)
-    for (int32_t y = std::max(part.top, 0); y < std::min(part.bottom, fh); ++y)
-      for (int32_t x = std::max(part.left, 0); x < std::min(part.right, fw); ++x) frame[static_cast<size_t>(y) * fw + x] ^= 0x00FF00FFu;
-  const std::vector<uint8_t> before = window.bytes;
-  std::vector<FrameRect> sent;
-  scaler.DrawParts({frame.data(), fw, fh, fw}, window.Target(), placed, parts, sent);
-  ExpectScaled(window, frame, fw, fh, placed);
-  ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ((std::array<int32_t, 4>{sent[2].x, sent[2].y, sent[2].w, sent[2].h}),
-            (std::array<int32_t, 4>{5 + 60 * k, 3, 4 * k, 3 * k}));  // clipped to the frame first
-  for (int32_t y = 0; y < window.height; ++y)
-    for (int32_t x = 0; x < window.width; ++x) {
-      bool inSent = false;
-      for (const FrameRect& r : sent) inSent |= x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-      const size_t at = static_cast<size_t>(y) * window.pitch + static_cast<size_t>(x) * 4;
-      if (!inSent) {
-        ASSERT_EQ(std::memcmp(&window.bytes[at], &before[at], 4), 0) << x << "," << y;
+  const int32_t fw = 64, fh = 48;
+  const std::vector<platform::Rect> parts = {{0, 0, 16, 16}, {40, 30, 64, 48}, {60, -5, 80, 3}, {20, 20, 21, 21}};
+  for (const FrameRect& placed : {FrameRect{5, 3, fw * 3, fh * 3}, FrameRect{7, 0, 102, 77}, FrameRect{2, 4, 154, 115}}) {
+    SCOPED_TRACE(testing::Message() << placed.w << "x" << placed.h);
+    std::vector<uint32_t> frame = NoiseFrame(fw, fh, 4);
+    Window window(kXrgb, placed.x + placed.w + 10, placed.y + placed.h + 6);
+    FrameScaler scaler;
+    scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), placed);
+    for (const platform::Rect& part : parts)
+      for (int32_t y = std::max(part.top, 0); y < std::min(part.bottom, fh); ++y)
+        for (int32_t x = std::max(part.left, 0); x < std::min(part.right, fw); ++x) frame[static_cast<size_t>(y) * fw + x] ^= 0x00FF00FFu;
+    const std::vector<uint8_t> before = window.bytes;
+    std::vector<FrameRect> sent;
+    scaler.DrawParts({frame.data(), fw, fh, fw}, window.Target(), placed, parts, sent);
+
+    Window whole(kXrgb, window.width, window.height);
+    FrameScaler().Draw({frame.data(), fw, fh, fw}, whole.Target(), placed);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < window.height; ++y)
+      for (int32_t x = 0; x < window.width; ++x) {
+        const bool in = x >= placed.x && y >= placed.y && x < placed.x + placed.w && y < placed.y + placed.h;
+        if (in && window.At(x, y) != whole.At(x, y) && ++wrong <= 5) ADD_FAILURE() << "pixel " << x << "," << y;
+        bool inSent = false;
+        for (const FrameRect& r : sent) inSent |= x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+        const size_t at = static_cast<size_t>(y) * window.pitch + static_cast<size_t>(x) * 4;
+        if (!inSent) {
+          ASSERT_EQ(std::memcmp(&window.bytes[at], &before[at], 4), 0) << x << "," << y;
+        }
       }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(window.PaddingUntouched());
+    ASSERT_EQ(sent.size(), parts.size());
+    int64_t area = 0;
+    for (const FrameRect& r : sent) area += int64_t{r.w} * r.h;
+    EXPECT_LT(area, int64_t{placed.w} * placed.h / 3) << "the parts, not the frame";
+    if (WholeFactor(placed, fw, fh) == 3) {
+      EXPECT_EQ((std::array<int32_t, 4>{sent[2].x, sent[2].y, sent[2].w, sent[2].h}),
+                (std::array<int32_t, 4>{5 + 60 * 3, 3, 4 * 3, 3 * 3}));  // clipped to the frame first
     }
+  }
 }
 
-TEST(FrameScalerTest, PartsOfAPlacementThatIsNoWholeFactorDrawTheWholeFrame) {
+TEST(FrameScalerTest, PartsOfAPlacementSmallerThanTheFrameDrawTheWholeFrame) {
   const int32_t fw = 64, fh = 48;
   const std::vector<uint32_t> frame = NoiseFrame(fw, fh, 5);
   Window window(kXrgb, 40, 30);

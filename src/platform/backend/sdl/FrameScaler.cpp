@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -189,8 +190,9 @@ void FrameScaler::DrawParts(const FrameView& frame, const PixelTarget& target, c
                             const std::vector<Rect>& parts, std::vector<FrameRect>& sent) {
   sent.clear();
   const int32_t k = WholeFactor(placed, frame.width, frame.height);
-  if (k == 0 || !Inside(placed, target) || !frame.pixels || !target.pixels || target.layout.bytesPerPixel < 2 ||
-      target.layout.bytesPerPixel > 4) {
+  const bool sharp = k == 0 && placed.w > frame.width && placed.h > frame.height;
+  if ((k == 0 && !sharp) || !Inside(placed, target) || !frame.pixels || !target.pixels ||
+      target.layout.bytesPerPixel < 2 || target.layout.bytesPerPixel > 4) {
     Draw(frame, target, placed);
     const int32_t x0 = std::max(placed.x, 0), y0 = std::max(placed.y, 0);
     const auto x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{placed.x} + placed.w, target.width));
@@ -199,6 +201,10 @@ void FrameScaler::DrawParts(const FrameView& frame, const PixelTarget& target, c
     return;
   }
   converted_.resize(static_cast<size_t>(frame.width));
+  if (sharp) {
+    DrawSharpParts(frame, target, placed, parts, sent);
+    return;
+  }
   for (const Rect& part : parts) {
     const int32_t left = std::max(part.left, 0), top = std::max(part.top, 0);
     const int32_t right = std::min(part.right, frame.width), bottom = std::min(part.bottom, frame.height);
@@ -258,10 +264,46 @@ void FrameScaler::DrawSharp(const FrameView& frame, const PixelTarget& target, c
   if (x0 >= x1 || y0 >= y1) return;
   SharpTaps(placed.w, frame.width, columnTaps_);
   SharpTaps(placed.h, frame.height, rowTaps_);
+  DrawSharpArea(frame, target, placed, {x0, y0, x1 - x0, y1 - y0});
+}
+
+namespace {
+
+// The span of target pixels along one axis whose taps read any frame pixel in [from, to): the
+// taps only ever move forward, so it is one run.
+std::pair<int32_t, int32_t> TouchedBy(const std::vector<SharpTap>& taps, int32_t from, int32_t to) {
+  const auto begin = std::partition_point(taps.begin(), taps.end(), [&](const SharpTap& t) { return t.second < from; });
+  const auto end = std::partition_point(begin, taps.end(), [&](const SharpTap& t) { return t.first < to; });
+  return {static_cast<int32_t>(begin - taps.begin()), static_cast<int32_t>(end - taps.begin())};
+}
+
+}  // namespace
+
+void FrameScaler::DrawSharpParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                                 const std::vector<Rect>& parts, std::vector<FrameRect>& sent) {
+  SharpTaps(placed.w, frame.width, columnTaps_);
+  SharpTaps(placed.h, frame.height, rowTaps_);
+  for (const Rect& part : parts) {
+    const auto [left, right] = TouchedBy(columnTaps_, std::max(part.left, 0), std::min(part.right, frame.width));
+    const auto [top, bottom] = TouchedBy(rowTaps_, std::max(part.top, 0), std::min(part.bottom, frame.height));
+    if (left >= right || top >= bottom) continue;
+    const FrameRect area{placed.x + left, placed.y + top, right - left, bottom - top};
+    DrawSharpArea(frame, target, placed, area);
+    sent.push_back(area);
+  }
+}
+
+// `area` lies inside both the target and `placed`; the taps are those of `placed`.
+void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                                const FrameRect& area) {
+  const int32_t x0 = area.x, x1 = area.x + area.w, y0 = area.y, y1 = area.y + area.h;
   const uint32_t bpp = target.layout.bytesPerPixel;
   // Usual windows blend in their own format; others blend the frame's colours and convert each.
   const bool inPlace = WholeByteChannels(target.layout);
   const RowConverter converter(target.layout);
+  // Only the frame columns the area's taps read are converted and blended.
+  const int32_t c0 = columnTaps_[static_cast<size_t>(x0 - placed.x)].first;
+  const int32_t c1 = columnTaps_[static_cast<size_t>(x1 - 1 - placed.x)].second + 1;
   blended_.resize(static_cast<size_t>(frame.width));
   const SharpTap* last = nullptr;
   for (int32_t y = y0; y < y1; ++y) {
@@ -275,13 +317,16 @@ void FrameScaler::DrawSharp(const FrameView& frame, const PixelTarget& target, c
     const uint32_t* upper = frame.pixels + static_cast<std::ptrdiff_t>(row.first) * frame.stride;
     const uint32_t* lower = frame.pixels + static_cast<std::ptrdiff_t>(row.second) * frame.stride;
     if (inPlace) {
-      converter.Convert(upper, frame.width, blended_.data());
+      converter.Convert(upper + c0, c1 - c0, blended_.data() + c0);
       if (row.weight != 0) {
-        converter.Convert(lower, frame.width, converted_.data());
-        for (size_t x = 0; x < blended_.size(); ++x) blended_[x] = BlendBytes(blended_[x], converted_[x], row.weight);
+        converter.Convert(lower + c0, c1 - c0, converted_.data() + c0);
+        for (int32_t x = c0; x < c1; ++x) {
+          blended_[static_cast<size_t>(x)] =
+              BlendBytes(blended_[static_cast<size_t>(x)], converted_[static_cast<size_t>(x)], row.weight);
+        }
       }
     } else {
-      for (int32_t x = 0; x < frame.width; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
+      for (int32_t x = c0; x < c1; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
     }
     for (int32_t x = x0; x < x1; ++x) {
       const SharpTap& column = columnTaps_[static_cast<size_t>(x - placed.x)];

@@ -61,8 +61,8 @@ class FrameScaler {
   void Draw(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
 
   // Draws only the parts of the frame named (frame pixels, clipped to the frame) where they go in
-  // `placed`, and gives the target rectangles written in `sent`. A placement that is no whole
-  // factor, or reaches past the target, draws the whole frame instead.
+  // `placed`, and gives the target rectangles written in `sent`. A placement smaller than the
+  // frame, or one that reaches past the target, draws the whole frame instead.
   void DrawParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
                  const std::vector<Rect>& parts, std::vector<FrameRect>& sent);
 
@@ -73,6 +73,10 @@ class FrameScaler {
   void DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t factor);
   void DrawNearest(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
   void DrawSharp(const FrameView& frame, const PixelTarget& target, const FrameRect& placed);
+  void DrawSharpParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                      const std::vector<Rect>& parts, std::vector<FrameRect>& sent);
+  void DrawSharpArea(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
+                     const FrameRect& area);
 
   std::vector<uint32_t> converted_;  // one frame row in the target's format (32-bit)
   std::vector<uint8_t> widened_;     // that row widened, with room for whole-register stores
