@@ -98,7 +98,7 @@ TEST(SdlDisplayTest, AQuestionAboutAVanishedFrameIsForgivenAndOtherErrorsPassOn)
   const ErrorHandler sdlHandler = setHandler(RecordError);
   platform::sdl::TolerateVanishingFrames();
   platform::sdl::TolerateVanishingFrames();  // a second backend in one process
-  const Window gone = 0x3fffff;  // no client owns this id
+  const Window gone = 0x3fffff;  // no window has this id
   int wx = 0, wy = 0;
   Window child = 0;
   EXPECT_FALSE(translate(display, gone, DefaultRootWindow(display), 0, 0, &wx, &wy, &child));
