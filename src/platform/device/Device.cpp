@@ -404,10 +404,7 @@ void Device::Execute(const Work& work) {
   const ScreenVertex* v = work.vertices.data() + vertices;
   for (size_t i = draws; i < work.draws.size(); ++i) {
     const DrawCall& call = work.draws[i];
-    next.Begin(call, v);
-    const uint32_t spansBefore = spanQuads_;
-    Rasterize(call, v, &next.marks);
-    next.End(spanQuads_ - spansBefore);
+    DrawOverlayDraw(call, v, next);
     v += VertexCount(call.type, call.primitiveCount);
   }
   std::swap(background.overlay, next);
@@ -463,19 +460,25 @@ TileMask Device::RedrawOverlay(const Work& work, size_t first, size_t firstVerte
   for (size_t j = 0; j < count; ++j) {
     const DrawCall& call = work.draws[first + j];
     const ScreenVertex* v = work.vertices.data() + vertexAt[j];
-    next.Begin(call, v);
-    if (pair[j] >= 0) {
-      const auto i = static_cast<size_t>(pair[j]);
-      next.marks.insert(next.marks.end(), last.marks.begin() + last.MarksBegin(i), last.marks.begin() + last.marksEnd[i]);
-      spanQuads_ += last.spanQuads[i];
-      next.End(last.spanQuads[i]);
+    if (pair[j] < 0) {
+      DrawOverlayDraw(call, v, next);
       continue;
     }
-    const uint32_t spansBefore = spanQuads_;
-    Rasterize(call, v, &next.marks);
-    next.End(spanQuads_ - spansBefore);
+    const auto i = static_cast<size_t>(pair[j]);
+    next.Begin(call, v);
+    next.marks.insert(next.marks.end(), last.marks.begin() + last.MarksBegin(i), last.marks.begin() + last.marksEnd[i]);
+    spanQuads_ += last.spanQuads[i];
+    next.End(last.spanQuads[i]);
   }
   return redraw;
+}
+
+// Draws one draw of the overlay and files it, with the pixels it drew, in `overlay`.
+void Device::DrawOverlayDraw(const DrawCall& call, const ScreenVertex* v, Overlay& overlay) {
+  overlay.Begin(call, v);
+  const uint32_t spansBefore = spanQuads_;
+  Rasterize(call, v, &overlay.marks);
+  overlay.End(spanQuads_ - spansBefore);
 }
 
 void Device::ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex) {

@@ -136,6 +136,7 @@ class Device {
   void Execute(const Work& work);
   void ExecuteDraws(const Work& work, size_t begin, size_t end, size_t firstVertex);
   TileMask RedrawOverlay(const Work& work, size_t first, size_t firstVertex, const Overlay& last, Overlay& next);
+  void DrawOverlayDraw(const DrawCall& call, const ScreenVertex* v, Overlay& overlay);
   size_t FindBackground(const Work& work, size_t& vertices, uint32_t& rectangles, bool& covers);
   bool ReplacesPixels(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>& covered);
   void Fill(uint32_t color);

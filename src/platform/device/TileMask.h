@@ -24,22 +24,14 @@ class TileMask {
 
   // Marks every tile `r` touches, clipped to the frame.
   void Add(const Rect& r) {
-    const int32_t x0 = std::max(r.left, 0) / kTileWidth, y0 = std::max(r.top, 0) / kTileHeight;
-    const int32_t x1 = (std::min(r.right, kColumns * kTileWidth) + kTileWidth - 1) / kTileWidth;
-    const int32_t y1 = (std::min(r.bottom, kRows * kTileHeight) + kTileHeight - 1) / kTileHeight;
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint64_t bits = Run(x0, x1);
-    for (int32_t y = y0; y < y1; ++y) rows_[static_cast<size_t>(y)] |= bits;
+    const Tiles t = TilesOf(r);
+    for (int32_t y = t.y0; y < t.y1; ++y) rows_[static_cast<size_t>(y)] |= t.bits;
   }
   // Whether any tile `r` touches is marked.
   bool Touches(const Rect& r) const {
-    const int32_t x0 = std::max(r.left, 0) / kTileWidth, y0 = std::max(r.top, 0) / kTileHeight;
-    const int32_t x1 = (std::min(r.right, kColumns * kTileWidth) + kTileWidth - 1) / kTileWidth;
-    const int32_t y1 = (std::min(r.bottom, kRows * kTileHeight) + kTileHeight - 1) / kTileHeight;
-    if (x0 >= x1 || y0 >= y1) return false;
-    const uint64_t bits = Run(x0, x1);
-    for (int32_t y = y0; y < y1; ++y)
-      if (rows_[static_cast<size_t>(y)] & bits) return true;
+    const Tiles t = TilesOf(r);
+    for (int32_t y = t.y0; y < t.y1; ++y)
+      if (rows_[static_cast<size_t>(y)] & t.bits) return true;
     return false;
   }
 
@@ -64,6 +56,19 @@ class TileMask {
   }
 
  private:
+  // The tile rows a rectangle touches, clipped to the frame, and its columns as bits of a row;
+  // no rows where it touches none.
+  struct Tiles {
+    int32_t y0 = 0, y1 = 0;
+    uint64_t bits = 0;
+  };
+  static Tiles TilesOf(const Rect& r) {
+    const int32_t x0 = std::max(r.left, 0) / kTileWidth, y0 = std::max(r.top, 0) / kTileHeight;
+    const int32_t x1 = (std::min(r.right, kColumns * kTileWidth) + kTileWidth - 1) / kTileWidth;
+    const int32_t y1 = (std::min(r.bottom, kRows * kTileHeight) + kTileHeight - 1) / kTileHeight;
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {y0, y1, Run(x0, x1)};
+  }
   static uint64_t Run(int32_t x0, int32_t x1) {
     return (x1 - x0 == 64 ? ~uint64_t{0} : ((uint64_t{1} << (x1 - x0)) - 1)) << x0;
   }
