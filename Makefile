@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   — install what is missing, build, start the game
 # make test  — install what is missing, build, run every test suite
 # make asan  — the same suites in an AddressSanitizer + UndefinedBehaviorSanitizer build

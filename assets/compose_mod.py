@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes data/music/game.mod: a medley of three traditional carols, "Deck the Halls" (Welsh),
 "Jingle Bells" (J. L. Pierpont, 1857) and "We Wish You a Merry Christmas" (English West
 Country), arranged for an eight-channel module, with every instrument synthesized here.

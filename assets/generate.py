@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rebuilds everything generated under data/ from the sources in assets/.
 
     python3 assets/generate.py            (what `make assets` runs)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small PNG reader and writer for 8-bit RGBA pictures, standard library only.
 
 rsvg-convert gives us whole pictures; the generator cuts them into tiles and frame sheets

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks data/properties.xml against the pictures and draws mock-ups of the screens.
 
     python3 assets/preview.py [output folder]      (default: build-assets/preview)

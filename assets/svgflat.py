@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes one self-contained SVG out of a picture that borrows parts of other pictures.
 
 A picture may say <use xlink:href="rabbit.svg#frame0"/> to draw a part of another file in

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The three sound effects, synthesized from sine partials and envelopes.
 
 Each sound is a list of floats in -1..1 at its own sample rate; generate.py writes it as a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the benchmark programs that need nothing of their own around their
 // benchmarks: the platform context lives as long as the program.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the whole-game benchmarks share: a working folder that shows the shipped data/ (each file
 // linked, so the decode cache sees the shipped files' own dates) with no player record of its
 // own, and the steps that take the real game from its start screen into play.

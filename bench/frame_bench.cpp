@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full scene of the game through our graphics device, and the same quads through SDL2's own
 // software renderer (SDL_RenderGeometry into a 640 by 480 ARGB surface) in the same run: six
 // full-screen pictures with alpha, 40 sprites of 64 by 64 (a few turned, a few scaled, some

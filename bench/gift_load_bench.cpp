@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading one gift the way the world does for every new one: a DAnimation of 8 frames of 64 by
 // 64 cut from one sheet, started, later released. Warm: the sheet's decode is cached, so a load
 // costs copies. Cold: the file's modification time moves before every load, so each one decodes.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost of the real game: starts it under a virtual X display with dummy audio, lets it
 # sit on its first screen for 10 seconds, and prints its CPU share of one core and its resident
 # memory. Goals: at most 3 % and 40 MB. Builds nothing.

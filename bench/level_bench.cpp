@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole simulated level: the real game on the headless backend with the shipped data/, from
 // the start screen through level 1 until its gift target is met, at 60 frames a second, steered
 // toward the lowest uncaught gift. Only AdvanceFrame runs (no drawing), so this is the cost of

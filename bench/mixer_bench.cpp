@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixing one second of output the way the audio callback does (blocks of 512 frames): the music
 // and nine playbacks of an effect at the rising catch pitches, then each part alone (arguments:
 // music on or off, number of playbacks). "share_pct" is the time per second of audio as a share

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play frame as the game runs it: a frame every 16.7 ms, the thread asleep in between, so
 // that each frame starts with the caches as other work left them. One frame is AdvanceFrame,
 // DrawFrame and presenting the frame, as the SDL backend's software path does, into a window's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the real game during play: each build given is started under a virtual X display with
 # the openbox window manager and dummy audio, Start is pressed, the pointer sweeps across the
 # field (so the rabbit hops and catches), and the game's CPU and the X server's are read from

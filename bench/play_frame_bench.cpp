@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full play frame of the real game (AdvanceFrame + DrawFrame) on the software device with the
 // shipped data/, mid-level with gifts in flight, against two references that draw the same
 // picture:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting one 640 by 480 frame into a window's memory on the software path (no GPU), at the
 // sizes a player meets: a window of the frame's size, and full screen on 1366x768 (the sharp
 // fractional factor 1.6), 1920x1080 and 3840x2160 desktops (factors 2 and 4, letterboxed). The target is laid out as an X11 window

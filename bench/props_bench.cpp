@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a large generated property file, against reading the same bytes with one fread.
 // Also prints how much heap the load needs at its peak and how much the tree keeps.
 #include <benchmark/benchmark.h>

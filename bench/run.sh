@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark program built in BUILD_FOLDER/bench (it builds nothing), from the project
 # root, each repeated BENCH_REPETITIONS times (default 3), then prints one summary table of the
 # medians with the machine and the build they were measured on.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first presented frame of the real game on the headless backend with the
 // shipped data/: construct GameApp, CreateWindowAndDevice (the property file, the loading notice,
 // input, audio, every picture of both screens, the fonts), then the first RunOneFrame, which draws

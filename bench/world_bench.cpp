@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of the world's simulation with 20 gifts falling and 10 smiles in flight: the rabbit,
 // the spawn timer, every gift's fall and reach test, the fades, removal checks and the smiles.
 // The scene is put back every 24 frames (0.4 s) so it never thins out; nothing reaches the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation under a prefix (cmake --install BUILD --prefix PREFIX). VELMORA_LAYOUT chooses the
 # folders:
 #                       prefix (the default)   debian (what the Debian package uses)

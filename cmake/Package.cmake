@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cpack -G DEB in a build configured with VELMORA_LAYOUT=debian and the
 # prefix /usr; scripts/package.sh does both). Depends comes from the shared libraries the
 # programs link (dpkg-shlibdeps).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file in memory reached by a path through /proc, for loaders that take a path: nothing to
 // clean up after a crash, no disk in the loop, and the process never changes folder (libFuzzer
 // names its corpus and crash files relative to the folder it started in).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the game as a picture file, loads it the way every sprite is loaded
 // (the decode into a surface of the file's size, then the texture cut from it) and draws it once.
 // Besides the sanitizers, checks that the cut textures hold exactly the surface's pixels.

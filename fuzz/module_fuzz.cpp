@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sound layer as the music file: loaded from memory the way the file
 // is, then looped through the mixer, paused, resumed and faded as play does. Besides the
 // sanitizers, checks that the mix stays finite.

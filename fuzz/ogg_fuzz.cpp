@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sound layer as an effect file: decoded from memory the way a file
 // is, then played through the mixer at the catch chime's rates. Besides the sanitizers, checks
 // that a decoded effect is within the length bound and that the mix stays finite.

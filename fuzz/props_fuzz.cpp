@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the property reader as a file, then puts every lookup to the tree it
 // built. Besides the sanitizers, the lookups are checked against what the tree holds.
 #include <cstddef>

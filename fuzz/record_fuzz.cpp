@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the game as data/player.dat. Besides the sanitizers, checks that the
 // reader and the byte decoder agree, that a short file sets only the data bytes it holds, and
 // that the record survives the round trip: encode and decode again, and save and read again.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every libFuzzer target in fuzz/ (<name>_fuzz.cpp) with clang into build-fuzz and runs
 # each for FUZZ_SECONDS (default 60) on its seeds in fuzz/corpus/<name>/. Inputs the fuzzer finds
 # go to fuzz/corpus-work/<name>/ (not committed), crash files to build-fuzz/artifacts/<name>/.

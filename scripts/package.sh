@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into BUILD (default build): velmora_VERSION_ARCH.deb.
 #   bash scripts/package.sh [BUILD]        (what `make package` runs)
 # The package has a build tree of its own, BUILD/deb, laid out for Debian (/usr/games,

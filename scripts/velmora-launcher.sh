@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the installed game. The game reads and writes data/ relative to its working folder, so
 # it runs from a folder of the player's own, $XDG_DATA_HOME/velmora, whose data/ links to the
 # installed files and keeps the player's record (player.dat) beside them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's application object: owns every long-lived object and turns the framework's
 // callbacks into start-up, frames, device handling and shutdown.
 #pragma once

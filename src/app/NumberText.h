@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text made of a few numbers by a printf format, formatted again only when one of the numbers
 // changes: the HUD's numbers stay the same for most frames.
 #pragma once

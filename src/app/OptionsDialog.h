@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog (resource 152): the player's best results, the two volumes and the
 // full-screen wish, over the program-wide player record and game state.
 #pragma once

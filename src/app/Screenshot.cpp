@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F12: the frame as drawn, 640 by 480, into the player's pictures folder.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's options, its --help and --version, and one style for a mistake on the command line.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field: ten lanes of 64 pixels side by side, gifts falling row by row of 64 pixels, the
 // rabbit standing at the bottom.
 #pragma once

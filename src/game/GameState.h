@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game-wide values shared by the flow, the world, the display and the dialogs.
 #pragma once
 

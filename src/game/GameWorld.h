@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene and simulation of one game: background, rabbit, falling gifts and flying smiles.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of one play frame, in the order the frame runs them: the level, the rabbit and the
 // world while not paused; the bonus text and the pause key always.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game keeps between runs in data/player.dat: best results and three options.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rabbit: stands in a lane and hops to the next one, left or right.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sprite that steps through a row-by-row sheet of equally sized frames by elapsed time.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture decoded from one image file under data/images/, the base of every drawable.
 #pragma once
 

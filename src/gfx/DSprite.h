@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangle of an image drawn as one quad, with position, rotation, scale and ARGB tint.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A two-state button: the normal state above the highlighted state in one image; the highlight
 // fades in while the pointer is over it, and entering plays the button sound.
 #pragma once

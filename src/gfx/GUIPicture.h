@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen pictures: one part cut from an image, and a picture composed of six parts.
 #pragma once
 

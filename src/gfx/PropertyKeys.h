@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Optional keys of a drawable's element: a key that is absent leaves the field as it was.
 #pragma once
 

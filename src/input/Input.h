@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the keyboard snapshot, the pointer, the left button and the game controllers into one
 // frame's InputState.
 #pragma once

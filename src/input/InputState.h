@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame's keyboard snapshot and the action flags derived from it, the mouse, the steering
 // keys and the game controllers.
 #pragma once

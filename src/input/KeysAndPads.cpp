@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse: arrow and keypad keys or a game controller steer, Space and Start
 // pause, A starts, Back opens the Options dialog, LB with RB shows the credits, F12 takes a
 // screenshot. The mouse's own flags stay as the mouse left them unless another device steers.

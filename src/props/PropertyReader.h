@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a property file: the markup scanner (ReadTag) and the element builder behind
 // PropertyTree::Load. The format only looks like XML; see PropertyTree.h for what is kept.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game on the headless backend over a tiny data folder: a property file with the
 // elements the game looks up (any of them can be left out), small generated pictures and the
 // audio fixtures, in a temporary working folder.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of each frame: the texts of both screens, compared with the same texts printed
 // by a font of the same face into a scratch frame at the places they belong.
 #include <gtest/gtest.h>

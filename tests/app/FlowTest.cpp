@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame update of the whole game: levels and their intros, the bonus text, pause with its
 // sound and music slides, the "More" button and the full-screen wish of the player record.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input poll inside whole frames: clicks need a hover from an earlier frame, dragging onto
 // a button, a click that stays while hovered, Enter during play, and a pointer never moved.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown of the game: the order of its callbacks, a missing or incomplete
 // property file, the fixed drawing state and the loading notice.
 #include <gtest/gtest.h>

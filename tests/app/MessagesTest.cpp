@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's window messages: focus and minimising pause play and the music, and the Options
 // command runs the dialog modally from a frame, around a switch to a window and back.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Options dialog: its procedure over the player record, and one whole run through the
 // headless backend driven by keys.
 #include <gtest/gtest.h>

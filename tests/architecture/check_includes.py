@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Holds the code to the map in ARCHITECTURE.md: every #include in src/ must follow an edge of the
 table there, every edge there must be used, nothing under platform/ may reach the game's folders,
 and each library's link line in CMakeLists.txt must name exactly the modules and outside libraries

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The include check on a small tree of its own: a clean tree passes, and each kind of fault it
 exists for is caught."""
 import os

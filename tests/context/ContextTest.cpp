@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform context: each run's services start from nothing, a context made inside another
 // stands in for it and gives it back whole, and nothing it keeps outlives it.
 #include "platform/context/Context.h"

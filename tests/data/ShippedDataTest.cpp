@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the shipped property file names loads through the game's own loaders, and the
 // pictures have the sizes the screens are laid out around.
 #include <gtest/gtest.h>

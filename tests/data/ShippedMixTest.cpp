@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped sounds and music as the mixer plays them: what a player hears at the default
 // volumes (music 50, effects 75) and at the loudest ones, measured with a BS.1770 meter.
 #include <gtest/gtest.h>

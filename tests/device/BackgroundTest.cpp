@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scene over the background the last one had: the device puts the background back only where
 // the last scene drew over it, and leaves the clear out where opaque pictures cover the frame.
 // Whatever it keeps, each frame must be the one a fresh device draws from the same scene, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the device tests: the state the game draws with, textures from a function,
 // quads in the game's corner order.
 #pragma once

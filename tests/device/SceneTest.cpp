@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scene like the last one over an unchanged frame is not drawn again; anything else is, and
 // work outside scenes shows as it always did.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunDialog through the headless backend: its own window over the owner, InitDialog first,
 // the owner's paint requests passed on, other input for the owner kept away, the result.
 #include <gtest/gtest.h>

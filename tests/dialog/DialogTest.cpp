@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog toolkit without a window: units, focus, keys, pointer and the check box, driven
 // by events straight into a Dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real desktops for the end-to-end tests: Xvfb for the display, with openbox, with no window
 manager, or with a nested weston that runs the game natively on Wayland or through Xwayland.
 xdotool is the player's hands and ImageMagick's import the eyes. Every server picks its own

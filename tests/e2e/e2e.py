@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared pieces of the end-to-end tests: a scratch game folder, running velmora-script, and
 reading its state and frames."""
 import json

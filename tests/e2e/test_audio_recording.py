@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """record-audio: what the mixer plays from that line until close, as a 44.1 kHz stereo 16-bit WAV."""
 import array
 import math

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The programs' command lines: --help, --version and a mistake, for the game and the scripted
 runner; --fullscreen and --windowed choose the mode of one run and leave the record's wish alone;
 started where no desktop answers, the game says so and ends."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Playing without a mouse: a level won with the keys alone and one with a game controller
 alone, the Options dialog worked by the controller, a controller unplugged mid-level, and the
 F12 screenshot."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real game on the desktops players run: Xvfb with openbox, with no window manager, and a
 nested weston with the game on Xwayland and on native Wayland. Each start plays, opens Options
 and closes it, and must still answer the keyboard and the mouse afterwards; Esc then ends it with

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game meeting faults: a damaged property file, pictures, sounds and music; a read-only or
 full disk; a kill while saving; no sound output. It goes on without what is missing, says so
 once on stderr with the path, and never loses the player's record."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game played through velmora-script as a player meets it: start, levels, pause, focus,
 leaving through "More", closing and starting again."""
 import e2e

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The installed game: what `cmake --install` puts under a prefix, the launcher that runs the game
 from the player's own folder, and an uninstall that leaves nothing behind."""
 import gzip

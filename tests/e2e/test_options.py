@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Options dialog through velmora-script: opened from full screen and cancelled, and
 applied with new volumes and the full-screen box cleared."""
 import struct

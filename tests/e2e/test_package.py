@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package that `make package` builds: its fields, lintian's verdict, the files it
 installs (each under a path of its own), and its launcher run from the unpacked tree, whose
 "More" opens the page the package installed."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real game in a real X window: Xvfb for the display, xdotool for the player's hands and
 ImageMagick's import for the eyes. The picture on screen is held against the frames the scripted
 runner draws of the same screens, so the check knows the play screen from the start screen."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """data/player.dat as the game meets it: every length from empty to the full 12-byte file of a
 record whose best score holds a newline byte."""
 import struct

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file service against odd files: FIFOs, devices, folders, huge sparse files, links, planted
 // temporaries, two writers at once and a file-size limit.
 #include "platform/files/Files.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A durable replace on the headless backend's stand-in disks: full, read-only, and a kill between
 // writing the new file and putting it in place. The old file survives each.
 #include <gtest/gtest.h>

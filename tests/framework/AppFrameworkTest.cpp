@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application framework on the headless backend: the order of the callbacks on start,
 // display switch and close; pausing and the frame timer; accelerators; failures.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software present path: a frame scaled into a window's own pixel memory. The reference for
 // every target pixel is the frame pixel the pointer maps back to there, in the target's format.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard device over the headless backend: a snapshot of held keys, a read that fails
 // once the window loses the focus, and acquiring again afterwards.
 #include <gtest/gtest.h>

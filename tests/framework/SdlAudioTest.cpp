@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend's sound output on SDL's dummy drivers, so that neither a display nor a sound
 // card is needed: a machine without any output, and a device that goes away while playing,
 // announced the way SDL announces it.

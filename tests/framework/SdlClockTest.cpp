@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend's tick count is the system's, so the world's random numbers, seeded from it,
 // differ from one start of the game to the next.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend's own X calls, on an X server the test starts itself.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend's pure parts: where the frame goes in a window or on a desktop, how the
 // pointer maps back, and the scan code table.
 #include <SDL.h>

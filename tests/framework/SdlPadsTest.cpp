@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend's game controllers on a virtual joystick SDL itself maps as a standard pad:
 // plugged in while running, its buttons and stick read back, its button events named, and
 // unplugged again. No controller and no display are needed.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TextFont: measuring lines, and glyphs drawn 1:1 where asked, in the asked colour.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's settings file: what it says, what a damaged one costs, where it lives, and the
 // size of a first start.
 #include <gtest/gtest.h>

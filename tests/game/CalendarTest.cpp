@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Days left in the year across the Gregorian leap rules, century years included.
 #include <gtest/gtest.h>
 

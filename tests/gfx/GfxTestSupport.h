@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures for the graphics tests: small PNG files written on the fly, property elements built
 // by hand, and a device set up the way the game draws.
 #pragma once

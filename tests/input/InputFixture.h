@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input tests' fixture: a headless window with its keyboard, the four buttons placed by
 // hand and a poll context wired to them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the keyboard and one poll of the input: keys, the dead zone around the rabbit, clicks
 // on the current screen's buttons, failed reads and a missing keyboard.
 #include <gtest/gtest.h>

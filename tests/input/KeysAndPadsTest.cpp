@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without the mouse: steering keys and pads, the device used last steers, the pad's
 // buttons, F12 and the last pad going away.
 #include <gtest/gtest.h>

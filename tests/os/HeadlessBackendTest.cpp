@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend and the desktop services routed through it: virtual time, windows and
 // frame read-back, scripted input, on-demand audio, recorded boxes and addresses, the exit hook.
 #include <SDL_image.h>

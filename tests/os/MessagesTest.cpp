@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window messages: delivery to the registered handler, and backend events turned into
 // messages (focus changes reach every window).
 #include <gtest/gtest.h>

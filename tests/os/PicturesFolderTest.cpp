@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where screenshots go: the environment's folder, the desktop's user-dirs.dirs entry,
 // ~/Pictures, the working folder; and writing a frame there without replacing a file.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading property text from a scratch file and printing trees compactly for comparison.
 #pragma once
 

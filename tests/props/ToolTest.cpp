@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the velmora-props program itself, as a person editing the property file would.
 #include <gtest/gtest.h>
 #include <fcntl.h>

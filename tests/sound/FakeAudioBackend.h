@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A backend with only what the audio layer uses: an output that keeps the render callback so
 // a test can pull frames from it, a lock that counts, and recorded message boxes.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loudness as ITU-R BS.1770 measures it, for rendered stereo frames at 44,100 Hz: the K-weighting
 // filter, then the mean power of both channels over a sliding window, in LUFS.
 #pragma once

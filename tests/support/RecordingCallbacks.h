@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A framework application of any kind with its loop callbacks noted by name, in the order the
 // framework enters them; the one named in failOn reports a failure in place of running.
 #pragma once

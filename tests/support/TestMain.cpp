@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test programs' entry point: each test runs in a platform context of its own, made before
 // its fixture and ended after it, so no test sees what another left in the platform's services.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Preloaded into the game by the end-to-end tests to stage the moment of a save: an fsync of a
  * file whose path holds VELMORA_FSYNC_MATCH (default "player.dat") waits first, for
  * VELMORA_FSYNC_DELAY seconds, or for ever when that is "hold". Other files sync at once. */

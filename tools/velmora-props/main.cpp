@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-props: shows what the game reads from a property file.
 //   velmora-props FILE [STEP ...] [--string KEY | --int KEY | --float KEY | --has KEY]
 // Each STEP is ELEMENT:NAME (split at the first ':'; NAME may be empty) and moves to the first

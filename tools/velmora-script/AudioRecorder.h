@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player would hear, written to a WAV file: the mixer's output from the moment the
 // recording starts, rendered as the headless clock moves on, as 44.1 kHz stereo 16-bit PCM.
 // The header is brought up to date after every piece, so the file is whole wherever the run stops.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-script [OPTIONS] SCRIPT (velmora-script --help lists them)
 // Plays the real game on the headless backend from a script, in the working directory.
 #include <signal.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora-soak [--frames N] [--seed N] [--data DIR] [--trace] [--rss-check on|off]
 // Plays the real game on the headless backend for a long time (two hours of game time at
 // 60 Hz by default), steering the rabbit toward the gifts and pulling the sound output a

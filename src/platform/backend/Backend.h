@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place that talks to the operating system. Two implementations exist: the SDL2
 // backend for real play and the headless backend for tests and the scripted runner. Everything
 // above runs the same code on both. The program installs exactly one backend at start.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform's state for one run of the program, in one object: the backend in use and what
 // the services keep between calls (the report channel, the window message handlers, the decoded
 // images, the sound library). main owns one for the whole run and each test has its own, so a

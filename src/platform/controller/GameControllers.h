@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controllers as one device: every pad plugged in, read together each frame. Like the
 // keyboard it serves the window in front only, and a read while the window lacks the focus
 // fails. Pads may be plugged in and out at any time; a read always tells how many there are.

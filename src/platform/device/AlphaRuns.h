@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each row of a surface has anything visible (internal to the device): drawing skips the
 // long transparent stretches between these segments without reading them.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics device: a software rasterizer drawing into a 640 by 480 ARGB frame.
 // It offers what a fixed-function 3D device of the desktop offers a 2D game: image surfaces in
 // system memory, textures (optionally rounded up to powers of two), rectangle copies, a small

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding image files into surfaces, through a cache: the game loads the same small pictures
 // again every time a gift or a smile appears, and a copy is far cheaper than a decode.
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 4 by 4 matrices for row vectors (v' = v × M), as the desktop's 3D helper library has them.
 #pragma once
 

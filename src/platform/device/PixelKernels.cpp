@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contiguous-texel loop, eight pixels at a time where the processor has AVX2 (chosen once at
 // run time), else four with SSE2, else one. All give the same values as pixel::ModulateOver.
 #include <algorithm>

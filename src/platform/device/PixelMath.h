@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-pixel arithmetic of the device (internal): modulation and source-alpha blending, in a
 // scalar form and, where SSE2 exists, four pixels at a time with exactly the same results.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a frame out as a PNG picture, as a window shows it: without alpha.
 #pragma once
 

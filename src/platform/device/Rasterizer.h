@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's pixel pipeline and triangle rasterizer (internal to the device).
 //
 // Rules, chosen so that results are exact and the same on every path:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocks of 32-bit ARGB pixels in system memory: image surfaces and the textures built on them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which tiles of the 640 by 480 frame a scene drew on (internal to the device). A tile is 16
 // pixels of one row: 64 bytes, a cache line of a row, so that putting back or sending a marked
 // tile moves no more memory than the pixels drawn there would, while the rows of a picture that

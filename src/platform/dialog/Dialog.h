@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A modal dialog built from a template: its controls, the keyboard focus, the pointer, and the
 // dialog procedure that is told of InitDialog and Command and ends the dialog with a result.
 #pragma once

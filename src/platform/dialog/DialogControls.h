@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of a dialog: their state, their layout in pixels and how each kind is drawn.
 // The dialog (Dialog.h) owns them and routes focus, keys and the pointer to them.
 #pragma once

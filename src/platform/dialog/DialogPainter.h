@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few drawing operations a plain desktop dialog needs: filled and outlined rectangles,
 // dotted focus rectangles, lines, and text through a TextFont. Rectangles are written straight
 // into the frame (clipped to it); text goes through the device the font was built for.

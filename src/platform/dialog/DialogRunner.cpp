@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal loop of RunDialog: the dialog's own window, device and font, and the events of the
 // whole program while the dialog is open.
 #include <algorithm>

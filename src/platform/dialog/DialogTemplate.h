@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates as plain data: what a desktop dialog resource holds, in template order.
 // Positions and sizes are in dialog units, converted to pixels from the dialog font when the
 // dialog is created (DialogUnits.h).

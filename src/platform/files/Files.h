@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one road to data files. Reads open without blocking and accept only regular files of a
 // bounded size, so a FIFO, a device or a huge file named as data cannot hang the game or fill its
 // memory. Replacing a file writes a new one beside it and renames it over the old, so a crash, a

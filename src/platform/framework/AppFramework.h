@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application framework: one window, the graphics device, the frame loop with its timer,
 // display switching, error boxes. The game derives from it and fills the callback slots.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bitmap font made from a system font face: glyphs 32 to 126 rasterized once into a texture,
 // drawn as one quad per glyph through the device.
 #pragma once

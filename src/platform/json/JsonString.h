@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way a byte string becomes a JSON string, for every JSON text the programs write.
 #pragma once
 

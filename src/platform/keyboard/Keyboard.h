@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard device: a 256-byte snapshot per read, indexed by PC set-1 scan codes, bit 7 set
 // while a key is down. Foreground and non-exclusive: a read fails while the window does not
 // have the focus, after which the device must be acquired again.

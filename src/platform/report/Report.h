@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one channel for messages to the player's terminal: problems the program goes on from, or
 // that end it, each as one line "<program>: <text>". Tests read the reports from a capture
 // instead of from stderr.

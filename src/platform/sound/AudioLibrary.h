@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio library: samples with a limited number of simultaneous playbacks, one looping
 // tracker module, global volumes, pausing and volume slides of a channel. Handles are nonzero
 // 32-bit values; 0 means "did not load" and every call on it does nothing.

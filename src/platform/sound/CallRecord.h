@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of audio-library calls kept for the scripted runner, with values JSON-encoded and
 // handles optionally named ("jump", "music").
 #pragma once

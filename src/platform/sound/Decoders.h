@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading sound files into what the mixer plays: Ogg Vorbis decoded whole, tracker modules
 // handed to the module player.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master bus's soft limiter. Below kThreshold it leaves the mix untouched; above it a soft
 // knee bends the peak toward kCeiling, which it never passes, and the gain it took recovers
 // over kReleaseSeconds, so a pile-up of effects over the music is turned down rather than

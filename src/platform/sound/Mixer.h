@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer behind the audio library: decoded samples with their playbacks and tracker modules,
 // mixed into stereo float frames at the output rate. It knows nothing of threads or output
 // devices, so it can be rendered offline; the library serializes access with the audio lock.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a stereo sample between its frames through a Kaiser-windowed sinc, so that a sample
 // played at another rate than the output's leaves no images of its partials above its own
 // band (linear interpolation leaves them some 30 dB down, audible as a metallic haze).

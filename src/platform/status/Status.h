@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result of a platform call: 0 for success, a negative code otherwise.
 #pragma once
 

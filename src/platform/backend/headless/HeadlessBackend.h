@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend for tests and the scripted runner: no display, no sound card, no real clock.
 // Time advances by a fixed step per frame, input is pushed in through the methods below,
 // every presented frame is kept for read-back, audio is rendered on demand, and message

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a 32-bit ARGB frame into a window's own pixel memory, scaled and placed, without any SDL
 // call: the backend hands it the window surface's bytes and layout, so presenting costs one pass
 // over the pixels the window shows and nothing else.

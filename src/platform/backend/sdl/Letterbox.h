@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a fixed-size frame goes inside a larger (or smaller) output, and back: the frame is
 // scaled to fit with its aspect kept and centred with black bars. A whole factor keeps pixels
 // square and sharp, so it is kept wherever it fills most of what the fit allows; elsewhere (a

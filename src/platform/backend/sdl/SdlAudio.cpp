@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio output: 44,100 Hz stereo float through SDL's callback, reopened on the default device
 // when ours goes away.
 #include <SDL.h>

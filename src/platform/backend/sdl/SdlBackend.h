@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend for real play, on SDL2: windows that show the device's frames scaled to fit,
 // desktop full screen, keyboard, mouse and game controllers, audio output, message boxes, the browser, time.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, the browser, ending the process, the date and time.
 #include <SDL.h>
 #include <spawn.h>

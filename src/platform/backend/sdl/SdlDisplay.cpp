@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kept apart from the rest of the backend: the X headers define names (Status, None) that
 // clash with ours. The X library is the one SDL has already loaded, reached by name, so that
 // the program needs no X at all on Wayland.

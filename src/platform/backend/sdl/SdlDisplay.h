@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the display offers, as far as the backend must know, and the few window properties SDL
 // has no call for.
 #pragma once

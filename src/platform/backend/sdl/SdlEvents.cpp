@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events to backend events, and the keyboard and pad snapshots.
 #include <SDL.h>
 

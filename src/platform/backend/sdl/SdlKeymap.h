@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's scancodes (USB usage codes) to the PC set-1 scan codes the keyboard device reports.
 #pragma once
 

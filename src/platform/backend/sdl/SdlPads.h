@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controllers, through SDL's game controller API: its mapping database gives every
 // known pad the same standard layout. Pads are opened as SDL reports them plugged in and
 // closed as they go, so hot-plugging works both ways while the program runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the game's window, its dialogs, full screen, and where the keyboard focus goes.
 #include <SDL.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own settings, kept between starts in a small file of ours beside nothing of the
 // game's: $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings without it).
 //
