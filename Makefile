@@ -1,16 +1,18 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run   — install what is missing, build, start the game
-# make test  — install what is missing, build, run every test suite
+# make run   — install what building and playing needs, build the game, start it
+# make test  — install what the tests need too, build everything, run every test suite
+# scripts/setup.sh installs the Debian packages (scripts/packages/run, scripts/packages/test).
 # make asan  — the same suites in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # make assets — regenerate data/ and the icons from assets/ (needs python3, rsvg-convert, oggenc)
 # make package — the Debian package, $(BUILD)/velmora_VERSION_ARCH.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test asan setup build assets package bench fuzz clean
+.PHONY: run test asan setup setup-run build build-game assets package bench fuzz clean
 
-run: build
+# Playing needs neither the test suites nor the benchmarks, nor what they are built with.
+run: build-game
 	./$(BUILD)/velmora
 
 test: build
@@ -22,11 +24,18 @@ asan: setup
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 setup:
-	bash scripts/setup.sh
+	bash scripts/setup.sh test
+
+setup-run:
+	bash scripts/setup.sh run
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-game: setup-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target velmora
 
 assets: setup
 	python3 assets/generate.py

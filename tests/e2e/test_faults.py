@@ -13,6 +13,7 @@ import signal
 import struct
 import subprocess
 import time
+import unittest
 import zlib
 
 import e2e
@@ -264,6 +265,7 @@ class SavingTest(FaultTestCase):
         self.assertSaveFailedAndRecordKept(run)
         self.assertIn("Permission denied", run.stderr)
 
+    @unittest.skipUnless(shutil.which("mount"), "needs mount (Debian's mount package, which scripts/setup.sh installs)")
     def test_a_full_disk_fails_the_save_and_keeps_the_record(self):
         data = self.folder.file("data")
         shutil.move(data, data + ".copy")
