@@ -95,7 +95,7 @@ platform::Status GameApp::ShowOptions() {
   // for this run and the record keeps its own.
   const uint32_t savedWish = game::playerRecord.windowed;
   game::playerRecord.windowed = wasWindowed ? 1 : 0;
-  RunOptionsDialog(windowHandle);
+  RunOptionsDialog({windowHandle, device ? &device->Frame() : nullptr});
   const bool backToFullScreen = game::playerRecord.windowed == 0;
   if (displayWish != DisplayWish::FromRecord) {
     if (backToFullScreen == wasWindowed)

@@ -103,7 +103,7 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Me
   return 1;
 }
 
-int RunOptionsDialog(platform::WindowId owner) {
+int RunOptionsDialog(platform::DialogOwner owner) {
   return static_cast<int>(platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc));
 }
 

@@ -23,8 +23,8 @@ const platform::DialogTemplate& OptionsDialogTemplate();
 platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
                                           intptr_t lParam);
 
-// Runs the dialog modally over `owner`: 1 after Apply, 2 after cancelling, -1 when it could not
-// be shown.
-int RunOptionsDialog(platform::WindowId owner);
+// Runs the dialog modally over `owner` (and over its picture, where the box is drawn inside
+// the owner's frame): 1 after Apply, 2 after cancelling, -1 when it could not be shown.
+int RunOptionsDialog(platform::DialogOwner owner);
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// RunDialog through the headless backend: its own window over the owner, InitDialog first,
-// the owner's paint requests passed on, other input for the owner kept away, the result.
+// RunDialog through the headless backend, both ways: its own window over the owner (the owner's
+// paint requests passed on, other input for the owner kept away) and a box inside the owner's
+// frame over its dimmed picture; InitDialog first, the pointer in dialog pixels, the result.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,12 +10,16 @@
 #include <vector>
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/keyboard/Keyboard.h"
+#include "platform/device/Device.h"
+#include "platform/dialog/BoxFrame.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/framework/TextFont.h"
+#include "platform/keyboard/Keyboard.h"
 
 namespace {
 
 using platform::ControlKind;
+using platform::DialogWay;
 using platform::HeadlessBackend;
 using platform::Message;
 namespace style = platform::controlstyle;
@@ -52,8 +57,11 @@ class DialogRunnerTest : public ::testing::Test {
     platform::InstallBackend(nullptr);
   }
 
-  intptr_t Run() {
-    return platform::RunDialog(owner, SampleTemplate(),
+  intptr_t Run(platform::DialogOwner over = {}) {
+    if (over.window == 0) over.window = owner;
+    log.clear();
+    nextStep = 0;
+    return platform::RunDialog(over, SampleTemplate(),
                                [this](platform::Dialog& dialog, Message message, uintptr_t wParam, intptr_t) {
                                  log.push_back(message == Message::InitDialog ? "init"
                                                : message == Message::Command  ? "command " + std::to_string(wParam)
@@ -62,6 +70,39 @@ class DialogRunnerTest : public ::testing::Test {
                                  if (message == Message::Command && wParam <= 2) dialog.EndDialog(wParam == 1 ? 1 : 2);
                                  return platform::MessageResult{1};
                                });
+  }
+
+  // Where the dialog's client area lies in the owner's frame when it is drawn there.
+  static platform::BoxFrame InFrameBox() {
+    platform::Device device;
+    platform::TextFont font(SampleTemplate().fontFace, SampleTemplate().fontPoints);
+    font.BuildDeviceObjects(&device);
+    const platform::DialogBaseUnits base = platform::BaseUnitsOf(font);
+    font.DestroyDeviceObjects();
+    return platform::PlaceBoxFrame(platform::HorizontalPixels(SampleTemplate().width, base),
+                                   platform::VerticalPixels(SampleTemplate().height, base), base.y, 640, 480);
+  }
+
+  // Moves the pointer to the point (x, y) of the dialog's client area, whichever way it is shown.
+  void PointAt(DialogWay way, int32_t x, int32_t y) {
+    if (way == DialogWay::InFrame) {
+      const platform::BoxFrame box = InFrameBox();
+      backend.MoveMouse(x + box.client.left, y + box.client.top, owner);
+    } else {
+      backend.MoveMouse(x, y);
+    }
+  }
+  // The dialog's client size in pixels, whichever way it is shown.
+  void ClientSize(DialogWay way, int32_t& width, int32_t& height) {
+    if (way == DialogWay::InFrame) {
+      const platform::BoxFrame box = InFrameBox();
+      width = box.client.right - box.client.left;
+      height = box.client.bottom - box.client.top;
+    } else {
+      const HeadlessBackend::WindowState* state = backend.Window(backend.FocusWindow());
+      width = static_cast<int32_t>(state->width);
+      height = static_cast<int32_t>(state->height);
+    }
   }
 
   HeadlessBackend backend;
@@ -114,8 +155,6 @@ TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
       {"escape", [](HeadlessBackend& b) { b.KeyDown(platform::scancode::Escape); }},
   };
   for (const Case& c : cases) {
-    log.clear();
-    nextStep = 0;
     script = {
         // Clicks and keys aimed at the owner do not reach the dialog.
         [&] {
@@ -135,30 +174,123 @@ TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
 }
 
 TEST_F(DialogRunnerTest, AQuitRequestCancelsTheDialogAndIsLeftForTheMainLoop) {
-  EXPECT_FALSE(platform::TakeQuitRequest());
-  script = {[&] { backend.RequestQuit(owner); }};
-  EXPECT_EQ(Run(), 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"}));
-  EXPECT_TRUE(platform::TakeQuitRequest());
-  EXPECT_FALSE(platform::TakeQuitRequest()) << "taken once";
+  for (DialogWay way : {DialogWay::OwnWindow, DialogWay::InFrame}) {
+    backend.SetDialogWay(way);
+    EXPECT_FALSE(platform::TakeQuitRequest());
+    script = {[&] { backend.RequestQuit(owner); }};
+    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"}));
+    EXPECT_TRUE(platform::TakeQuitRequest());
+    EXPECT_FALSE(platform::TakeQuitRequest()) << "taken once";
+  }
 }
 
-TEST_F(DialogRunnerTest, PointerReachesControlsInDialogPixels) {
+TEST_F(DialogRunnerTest, PointerReachesControlsInDialogPixelsEitherWay) {
+  for (DialogWay way : {DialogWay::OwnWindow, DialogWay::InFrame}) {
+    backend.SetDialogWay(way);
+    boxChecked = false;
+    script = {
+        [&] {
+          // Check box at 10, 10 dialog units: a few pixels inside its left edge hits the box.
+          int32_t width = 0, height = 0;
+          ClientSize(way, width, height);
+          PointAt(way, width * 10 / 120 + 4, height * 16 / 60);
+          backend.PressButton();
+          backend.ReleaseButton();
+        },
+        // Pressed on the box, let go outside it: no click (a held click that changed its mind).
+        [&] {
+          int32_t width = 0, height = 0;
+          ClientSize(way, width, height);
+          PointAt(way, width * 10 / 120 + 4, height * 16 / 60);
+          backend.PressButton();
+          PointAt(way, width / 2, height - 2);
+          backend.ReleaseButton();
+        },
+        [&] { backend.KeyDown(platform::scancode::Escape); },
+    };
+    EXPECT_EQ(Run(), 2);
+    EXPECT_TRUE(boxChecked) << (way == DialogWay::InFrame ? "in frame" : "own window");
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 5", "command 2"}));
+  }
+}
+
+TEST_F(DialogRunnerTest, InTheOwnersFrameOverItsDimmedPictureWithoutASecondWindow) {
+  backend.SetDialogWay(DialogWay::InFrame);
+  platform::Surface picture(640, 480);
+  for (uint32_t& pixel : picture.Pixels()) pixel = 0xFF8040C0;
+  const platform::BoxFrame box = InFrameBox();
+  std::vector<platform::WindowId> windowsWhileOpen;
+  platform::Surface shown(1, 1);
   script = {
       [&] {
-        // Check box at 10, 10 dialog units: a few pixels inside its left edge hits the box.
-        const HeadlessBackend::WindowState* state = backend.Window(backend.FocusWindow());
-        int32_t x = static_cast<int32_t>(state->width) * 10 / 120 + 4;
-        int32_t y = static_cast<int32_t>(state->height) * 16 / 60;
-        backend.MoveMouse(x, y);
+        windowsWhileOpen = backend.Windows();
+        backend.Expose(owner);  // answered by the box itself: the owner is not asked to paint
+      },
+      [&] {
+        shown = *backend.LastFrame(owner);
+        backend.KeyDown(platform::scancode::Enter);
+      },
+  };
+  const uint32_t presentsBefore = backend.Window(owner)->presents;
+  EXPECT_EQ(Run({owner, &picture}), 1);
+
+  EXPECT_EQ(windowsWhileOpen, (std::vector<platform::WindowId>{owner}));
+  EXPECT_GE(backend.Window(owner)->presents, presentsBefore + 2);
+  EXPECT_EQ(ownerPaints, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
+  ASSERT_EQ(shown.Width(), 640u);
+  // Half the picture around the box; the dialog's face inside it, under the caption bar.
+  EXPECT_EQ(shown.Pixel(5, 5), 0xFF402060u);
+  EXPECT_EQ(shown.Pixel(639, 479), 0xFF402060u);
+  EXPECT_EQ(shown.Pixel(static_cast<uint32_t>(box.client.left + 1), static_cast<uint32_t>(box.client.top + 1)),
+            platform::dialogcolor::Face);
+  EXPECT_NE(shown.Pixel(static_cast<uint32_t>(box.outer.left), static_cast<uint32_t>(box.outer.top)), 0xFF402060u);
+  // The owner's messages still reach the owner.
+  platform::SendWindowMessage(owner, Message::Paint, 0, 0);
+  EXPECT_EQ(ownerPaints, 1);
+}
+
+TEST_F(DialogRunnerTest, InTheOwnersFrameTheCloseBoxesAndEscapeCancel) {
+  backend.SetDialogWay(DialogWay::InFrame);
+  const platform::BoxFrame box = InFrameBox();
+  const int32_t closeX = (box.closeBox.left + box.closeBox.right) / 2, closeY = (box.closeBox.top + box.closeBox.bottom) / 2;
+  struct Case {
+    const char* name;
+    std::function<void()> cancel;
+  } cases[] = {
+      {"the box's close box", [&] {
+         backend.MoveMouse(closeX, closeY);
+         backend.PressButton();
+         backend.ReleaseButton();
+       }},
+      {"the box's close box held a while", [&] {
+         backend.MoveMouse(closeX, closeY);
+         backend.PressButton();
+         backend.MoveMouse(closeX + 1, closeY);
+         backend.AdvanceClock(1.0);
+         backend.ReleaseButton();
+       }},
+      {"the window's close box", [&] { backend.RequestClose(owner); }},
+      {"escape", [&] { backend.KeyDown(platform::scancode::Escape); }},
+  };
+  for (const Case& c : cases) {
+    script = {[&] { c.cancel(); }};
+    EXPECT_EQ(Run(), 2) << c.name;
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"})) << c.name;
+  }
+  // Pressed on the close box and let go beside it, nothing closes: Enter ends it as Apply.
+  script = {
+      [&] {
+        backend.MoveMouse(closeX, closeY);
         backend.PressButton();
+        backend.MoveMouse(box.closeBox.left - 30, closeY);
         backend.ReleaseButton();
       },
-      [&] { backend.KeyDown(platform::scancode::Escape); },
+      [&] { backend.KeyDown(platform::scancode::Enter); },
   };
-  EXPECT_EQ(Run(), 2);
-  EXPECT_TRUE(boxChecked);
-  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 5", "command 2"}));
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
 }
 
 }  // namespace

@@ -24,13 +24,16 @@ TEST(WindowSettingsTest, ReadsSizeAndWholeFactorsAndNamesWhatItCannotRead) {
     int complaints;
   } cases[] = {
       {"", {}, 0},
-      {"window = 1280x960\nwhole-factors-only = yes\n", {1280, 960, true}, 0},
-      {"# a comment\n\n  window=800x600  \r\nwhole-factors-only=no\n", {800, 600, false}, 0},
-      {"colour = blue\nwindow = 700x500", {700, 500, false}, 0},  // another program's key, no newline at the end
+      {"window = 1280x960\nwhole-factors-only = yes\n", {1280, 960, true, {}, false}, 0},
+      {"# a comment\n\n  window=800x600  \r\nwhole-factors-only=no\n", {800, 600, false, {}, false}, 0},
+      {"colour = blue\nwindow = 700x500", {700, 500, false, {}, false}, 0},  // another program's key, no newline at the end
       {"window = 0x480\n", {}, 1},
       {"window = 640x\nwindow = -640x480\nwindow = 99999x480\nwindow = 640 x 480z\n", {}, 4},
       {"whole-factors-only = perhaps\njust words\n", {}, 2},
-      {"window = 1280x960\nwindow = 1x\n", {1280, 960, false}, 1},  // a bad line keeps the good one before
+      {"window = 1280x960\nwindow = 1x\n", {1280, 960, false, {}, false}, 1},  // a bad line keeps the good one before
+      {"dialog = in-frame\ndialog-look = classic\n", {0, 0, false, platform::DialogWay::InFrame, true}, 0},
+      {"dialog = window\ndialog-look = game\n", {0, 0, false, platform::DialogWay::OwnWindow, false}, 0},
+      {"dialog = inside\ndialog-look = grey\n", {}, 2},
   };
   for (const Case& c : cases) {
     std::string complaints;
@@ -39,7 +42,9 @@ TEST(WindowSettingsTest, ReadsSizeAndWholeFactorsAndNamesWhatItCannotRead) {
     for (char ch : complaints) lines += ch == '\n';
     EXPECT_EQ(lines, c.complaints) << c.text << "\n" << complaints;
   }
-  for (const WindowSettings& settings : {WindowSettings{}, WindowSettings{1920, 1440, true}}) {
+  for (const WindowSettings& settings : {WindowSettings{}, WindowSettings{1920, 1440, true, {}, false},
+                                        WindowSettings{0, 0, false, platform::DialogWay::InFrame, true},
+                                        WindowSettings{0, 0, false, platform::DialogWay::OwnWindow, false}}) {
     std::string complaints;
     EXPECT_EQ(platform::sdl::ParseSettings(platform::sdl::FormatSettings(settings), complaints), settings);
     EXPECT_EQ(complaints, "");
@@ -51,8 +56,8 @@ TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
   std::filesystem::remove_all(folder);
   const std::string path = (folder / "config" / "velmora" / "settings").string();
   EXPECT_EQ(platform::sdl::LoadSettings(path), WindowSettings{}) << "a first start has no file";
-  platform::sdl::SaveSettings(path, {1280, 960, true});
-  EXPECT_EQ(platform::sdl::LoadSettings(path), (WindowSettings{1280, 960, true}));
+  platform::sdl::SaveSettings(path, {1280, 960, true, {}, false});
+  EXPECT_EQ(platform::sdl::LoadSettings(path), (WindowSettings{1280, 960, true, {}, false}));
   {
     std::ofstream damaged(path, std::ios::trunc);
     damaged << "window = huge\n";

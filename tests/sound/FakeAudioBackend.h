@@ -54,6 +54,7 @@ class FakeAudioBackend : public platform::Backend {
   }
 
   platform::WindowId CreateWindow(const std::string&, uint32_t, uint32_t, platform::WindowId) override { return 1; }
+  platform::DialogWay DialogWayFor(platform::WindowId) override { return platform::DialogWay::OwnWindow; }
   void DestroyWindow(platform::WindowId) override {}
   void SetWindowIcon(platform::WindowId, const platform::Surface&) override {}
   bool SetFullscreen(platform::WindowId, bool) override { return true; }

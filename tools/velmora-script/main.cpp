@@ -53,6 +53,8 @@ struct Options {
   bool pow2 = false;
   bool noAudio = false;  // as on a machine without a sound device
   app::DisplayWish display = app::DisplayWish::FromRecord;
+  platform::DialogWay dialogWay = platform::DialogWay::OwnWindow;
+  bool classicDialogLook = false;
   std::string scriptPath;
 };
 
@@ -102,7 +104,19 @@ cli::Program Describe(Options& options) {
            {"--pow2", "", "a device whose textures must have power-of-two sides", flag(options.pow2)},
            {"--no-audio", "", "a machine without a sound device", flag(options.noAudio)},
            {"--fullscreen", "", "start full screen; the saved choice stays", display(app::DisplayWish::FullScreen)},
-           {"--windowed", "", "start in a window; the saved choice stays", display(app::DisplayWish::Windowed)}}};
+           {"--windowed", "", "start in a window; the saved choice stays", display(app::DisplayWish::Windowed)},
+           {"--dialog", "in-frame|window", "show dialogs inside the game's frame or in a window of their own (the default)",
+            [&options](const std::string& value) {
+              if (value != "in-frame" && value != "window") return std::string("--dialog takes in-frame or window");
+              options.dialogWay = value == "in-frame" ? platform::DialogWay::InFrame : platform::DialogWay::OwnWindow;
+              return std::string();
+            }},
+           {"--dialog-look", "classic|game", "dialogs in the plain desktop look or the game's own (the default)",
+            [&options](const std::string& value) {
+              if (value != "classic" && value != "game") return std::string("--dialog-look takes classic or game");
+              options.classicDialogLook = value == "classic";
+              return std::string();
+            }}}};
 }
 
 // Set-1 scan codes of the keys a script may name.
@@ -419,6 +433,8 @@ int main(int argc, char** argv) {
   backend.SetPrintEvents(true);
   if (options.haveDate) backend.SetDate(options.date);
   backend.SetAudioAvailable(!options.noAudio);
+  backend.SetDialogWay(options.dialogWay);
+  backend.SetClassicDialogLook(options.classicDialogLook);
   platform::Context context(&backend);
   platform::sound::SetRecording(true);
 

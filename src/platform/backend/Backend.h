@@ -80,6 +80,11 @@ struct DateTime {
 // and before it replaces the old one.
 enum class DiskFault { None, Full, ReadOnly, KillWhileSaving };
 
+// How a modal dialog is shown over its owner: in a window of its own, or drawn inside the
+// owner's frame over its dimmed picture, for desktops that cannot keep a separate dialog over
+// its owner (or where there is no second window at all).
+enum class DialogWay : uint8_t { OwnWindow, InFrame };
+
 // Fills `frames` stereo float frames (interleaved, 44,100 Hz) into `out`; runs on the audio thread.
 using AudioRenderCallback = std::function<void(float* out, uint32_t frames)>;
 
@@ -98,6 +103,11 @@ class Backend {
   // coming in client pixels.
   virtual bool SetFullscreen(WindowId window, bool fullscreen) = 0;
   virtual void Present(WindowId window, const Surface& frame) = 0;
+
+  // How dialogs owned by `owner` are shown on this desktop.
+  virtual DialogWay DialogWayFor(WindowId owner) = 0;
+  // Whether the player asked for dialogs in the plain desktop look rather than the program's.
+  virtual bool ClassicDialogLook() { return false; }
 
   // Events. PollEvent never blocks; WaitEvent blocks up to timeoutMs (for modal loops).
   virtual bool PollEvent(Event& event) = 0;

@@ -248,8 +248,8 @@ void Dialog::HandleButtonUp(int32_t x, int32_t y) {
   if (Contains(controls_[index].rect, x, y)) Click(controls_[index]);
 }
 
-void Dialog::Paint(Surface& frame, TextFont* font) const {
-  DialogPainter painter(frame, font, base_);
+void Dialog::Paint(Surface& frame, TextFont* font, Point origin) const {
+  DialogPainter painter(frame, font, base_, origin);
   painter.Fill({0, 0, width_, height_}, dialogcolor::Face);
   for (size_t i = 0; i < controls_.size(); ++i) {
     ControlLook look;

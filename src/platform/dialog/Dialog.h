@@ -61,8 +61,8 @@ class Dialog {
   MessageResult SendCommand(uintptr_t id);
   MessageResult Send(Message message, uintptr_t wParam, intptr_t lParam);
 
-  // Draws the whole client area into the frame's top-left corner.
-  void Paint(Surface& frame, TextFont* font) const;
+  // Draws the whole client area into the frame with its top left at `origin`.
+  void Paint(Surface& frame, TextFont* font, Point origin = {}) const;
 
  private:
   DialogControl* Find(int32_t id, ControlKind kind);
@@ -93,11 +93,25 @@ class Dialog {
   intptr_t result_ = 0;
 };
 
-// Runs the dialog modally in its own window centred over `owner`: sends InitDialog, then
-// handles events until the procedure calls EndDialog, and returns its result. While it runs,
-// paint requests of other windows are passed on as Paint messages, so the owner keeps showing
-// its last frame; other input for them is dropped, as for a disabled owner.
-intptr_t RunDialog(WindowId owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+// The window a dialog is shown over, and the picture that window shows now: a dialog drawn
+// inside the owner's frame lies over that picture, dimmed. Without a picture it lies over black.
+struct DialogOwner {
+  DialogOwner(WindowId ownerWindow = 0, const Surface* shownPicture = nullptr)
+      : window(ownerWindow), picture(shownPicture) {}
+  WindowId window;
+  const Surface* picture;
+};
+
+// Runs the dialog modally over its owner, shown the way the backend chooses for that owner
+// (DialogWayFor): sends InitDialog, then handles events until the procedure calls EndDialog,
+// and returns its result. The controls, keys and pointer behave the same either way.
+// - In a window of its own, centred over the owner: paint requests of other windows are passed
+//   on as Paint messages, so the owner keeps showing its last frame; other input for them is
+//   dropped, as for a disabled owner.
+// - Inside the owner's frame: the box, with a caption bar and a close box of its own, is drawn
+//   centred over the owner's dimmed picture and takes the owner's input; the owner's close box
+//   closes the dialog as the dialog's own would.
+intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
                    intptr_t initParam = 0);
 
 }  // namespace platform

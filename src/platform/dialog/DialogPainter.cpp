@@ -8,12 +8,13 @@
 
 namespace platform {
 
-DialogPainter::DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base)
-    : frame_(frame), font_(font), base_(base) {}
+DialogPainter::DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base, Point origin)
+    : frame_(frame), font_(font), base_(base), origin_(origin) {}
 
 void DialogPainter::Fill(const Rect& rect, uint32_t color) {
-  int32_t left = std::max(rect.left, 0), right = std::min(rect.right, static_cast<int32_t>(frame_.Width()));
-  int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, static_cast<int32_t>(frame_.Height()));
+  const int32_t width = static_cast<int32_t>(frame_.Width()), height = static_cast<int32_t>(frame_.Height());
+  int32_t left = std::max(rect.left + origin_.x, 0), right = std::min(rect.right + origin_.x, width);
+  int32_t top = std::max(rect.top + origin_.y, 0), bottom = std::min(rect.bottom + origin_.y, height);
   if (left >= right || top >= bottom) return;
   for (int32_t y = top; y < bottom; ++y) std::fill(frame_.Row(y) + left, frame_.Row(y) + right, color);
 }
@@ -61,10 +62,13 @@ int32_t DialogPainter::TextWidth(const std::string& text) const {
 int32_t DialogPainter::LineHeight() const { return base_.y; }
 
 void DialogPainter::Text(int32_t x, int32_t y, const std::string& text, uint32_t color) {
-  if (font_ && !text.empty()) font_->PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
+  if (font_ && !text.empty())
+    font_->PrintText(static_cast<float>(x + origin_.x), static_cast<float>(y + origin_.y), color, text);
 }
 
 void DialogPainter::Plot(int32_t x, int32_t y, uint32_t color) {
+  x += origin_.x;
+  y += origin_.y;
   if (x < 0 || y < 0 || x >= static_cast<int32_t>(frame_.Width()) || y >= static_cast<int32_t>(frame_.Height())) return;
   frame_.Row(static_cast<uint32_t>(y))[x] = color;
 }

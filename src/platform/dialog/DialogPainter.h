@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The few drawing operations a plain desktop dialog needs: filled and outlined rectangles,
 // dotted focus rectangles, lines, and text through a TextFont. Rectangles are written straight
-// into the frame (clipped to it); text goes through the device the font was built for.
+// into the frame (clipped to it); text goes through the device the font was built for. All
+// positions are the dialog's own, counted from `origin` in the frame: the top left of its own
+// window, or wherever the box lies in its owner's frame.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,10 @@ namespace platform {
 
 class TextFont;
 
+struct Point {
+  int32_t x = 0, y = 0;
+};
+
 namespace dialogcolor {
 inline constexpr uint32_t Face = 0xFFF0F0F0, Text = 0xFF000000, Window = 0xFFFFFFFF, Shadow = 0xFFA0A0A0,
                           DarkShadow = 0xFF696969, Highlight = 0xFFFFFFFF, ButtonFace = 0xFFE1E1E1,
@@ -26,7 +32,7 @@ inline constexpr uint32_t Face = 0xFFF0F0F0, Text = 0xFF000000, Window = 0xFFFFF
 class DialogPainter {
  public:
   // `font` may be null: text is then measured from the base units and not drawn.
-  DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base);
+  DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base, Point origin = {});
 
   void Fill(const Rect& rect, uint32_t color);
   void Outline(const Rect& rect, uint32_t color, int32_t thickness = 1);
@@ -45,6 +51,7 @@ class DialogPainter {
   Surface& frame_;
   TextFont* font_;
   DialogBaseUnits base_;
+  Point origin_;
 };
 
 inline Rect Inset(const Rect& rect, int32_t by) {

@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The modal loop of RunDialog: the dialog's own window, device and font, and the events of the
-// whole program while the dialog is open.
+// The modal loop of RunDialog: the dialog's device and font, where it is shown (a window of its
+// own, or a box inside its owner's frame), and the events of the whole program while it is open.
 #include <algorithm>
 #include <memory>
 
 #include "platform/device/Device.h"
-#include "platform/framework/TextFont.h"
+#include "platform/dialog/BoxFrame.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/framework/TextFont.h"
 
 namespace platform {
 namespace {
@@ -16,18 +17,19 @@ namespace {
 // notices some events by polling.
 constexpr int kWaitTimeoutMs = 100;
 
-class DialogWindow {
+class ModalDialog {
  public:
-  DialogWindow(WindowId owner, const DialogTemplate& dialogTemplate)
-      : owner_(owner), font_(dialogTemplate.fontFace, dialogTemplate.fontPoints) {
+  ModalDialog(DialogOwner owner, DialogWay way, const DialogTemplate& dialogTemplate)
+      : owner_(owner), way_(owner.window != 0 ? way : DialogWay::OwnWindow),
+        font_(dialogTemplate.fontFace, dialogTemplate.fontPoints) {
     font_.BuildDeviceObjects(&device_);
     font_.RestoreDeviceState();
     base_ = BaseUnitsOf(font_);
-    PrepareDevice();
+    UseBlendedQuads(device_);
   }
 
-  ~DialogWindow() {
-    if (window_ != 0) {
+  ~ModalDialog() {
+    if (window_ != 0 && way_ == DialogWay::OwnWindow) {
       RemoveMessageHandler(window_);
       CurrentBackend().DestroyWindow(window_);
     }
@@ -40,8 +42,9 @@ class DialogWindow {
   bool Open(Dialog& dialog) {
     width_ = std::clamp<int32_t>(dialog.Width(), 1, Device::kFrameWidth);
     height_ = std::clamp<int32_t>(dialog.Height(), 1, Device::kFrameHeight);
+    if (way_ == DialogWay::InFrame) return OpenInFrame();
     window_ = CurrentBackend().CreateWindow(dialog.Caption(), static_cast<uint32_t>(width_),
-                                           static_cast<uint32_t>(height_), owner_);
+                                           static_cast<uint32_t>(height_), owner_.window);
     if (window_ == 0) return false;
     // Messages sent to the dialog's window reach its procedure.
     SetMessageHandler(window_, [&dialog](WindowId, Message message, uintptr_t wParam, intptr_t lParam) {
@@ -62,7 +65,14 @@ class DialogWindow {
   }
 
  private:
-  void PrepareDevice() { UseBlendedQuads(device_); }
+  // The box takes the owner's window for its own; what the owner showed stays under it, dimmed.
+  bool OpenInFrame() {
+    window_ = owner_.window;
+    box_ = PlaceBoxFrame(width_, height_, base_.y, Device::kFrameWidth, Device::kFrameHeight);
+    backdrop_ = std::make_unique<Surface>(Device::kFrameWidth, Device::kFrameHeight);
+    DimPicture(owner_.picture, *backdrop_);
+    return true;
+  }
 
   void Dispatch(Dialog& dialog, const Event& event) {
     if (event.kind == EventKind::QuitRequested) {
@@ -74,15 +84,62 @@ class DialogWindow {
       return;
     }
     if (event.window == window_) {
-      dialog.HandleEvent(event);
+      if (way_ == DialogWay::InFrame)
+        DispatchInFrame(dialog, event);
+      else
+        dialog.HandleEvent(event);
     } else if (event.kind == EventKind::Exposed && event.window != 0) {
       SendWindowMessage(event.window, Message::Paint, 0, 0);
     }
     // Anything else is for a window the dialog keeps disabled while it is open.
   }
 
-  // Draws the dialog into the device's frame and presents the part it covers.
+  // The owner's events in the box's own terms: the pointer counted from the client area, the
+  // close box pressed and let go as a desktop's is, and a picture again whenever one is needed.
+  void DispatchInFrame(Dialog& dialog, const Event& event) {
+    Event inside = event;
+    inside.x -= box_.client.left;
+    inside.y -= box_.client.top;
+    switch (event.kind) {
+      case EventKind::ButtonDown:
+        if (Contains(box_.closeBox, event.x, event.y)) {
+          closePressed_ = closeInside_ = true;
+          return;
+        }
+        break;
+      case EventKind::MouseMove:
+        if (closePressed_) closeInside_ = Contains(box_.closeBox, event.x, event.y);
+        break;
+      case EventKind::ButtonUp:
+        if (closePressed_) {
+          closePressed_ = false;
+          if (Contains(box_.closeBox, event.x, event.y)) inside.kind = EventKind::CloseRequested;
+        }
+        break;
+      case EventKind::FocusLost: closePressed_ = false; break;
+      case EventKind::Exposed:
+      case EventKind::FocusGained:
+      case EventKind::Minimized:
+      case EventKind::Restored: return;  // nothing for the dialog: the picture follows each turn anyway
+      default: break;
+    }
+    dialog.HandleEvent(inside);
+  }
+
+  // Draws the dialog and presents it: the client area alone into its own window, or the whole
+  // owner's frame with the box over the dimmed picture.
   void Show(const Dialog& dialog) {
+    if (way_ == DialogWay::InFrame) {
+      Surface& frame = device_.Frame();
+      std::copy(backdrop_->Pixels().begin(), backdrop_->Pixels().end(), frame.Pixels().begin());
+      device_.BeginScene();
+      DialogPainter chrome(frame, &font_, base_);
+      DrawBoxFrame(chrome, box_, dialog.Caption(), closePressed_ && closeInside_);
+      dialog.Paint(frame, &font_, {box_.client.left, box_.client.top});
+      device_.EndScene();
+      CurrentBackend().Present(window_, device_.Frame());
+      return;
+    }
     device_.BeginScene();
     dialog.Paint(device_.Frame(), &font_);
     device_.EndScene();
@@ -92,23 +149,28 @@ class DialogWindow {
     CurrentBackend().Present(window_, client);
   }
 
-  WindowId owner_;
+  DialogOwner owner_;
+  DialogWay way_;
   Device device_;
   TextFont font_;
   DialogBaseUnits base_;
   WindowId window_ = 0;
   int32_t width_ = 0, height_ = 0;
+  // In the owner's frame only.
+  BoxFrame box_;
+  std::unique_ptr<Surface> backdrop_;
+  bool closePressed_ = false, closeInside_ = false;
 };
 
 }  // namespace
 
-intptr_t RunDialog(WindowId owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
                    intptr_t initParam) {
-  DialogWindow window(owner, dialogTemplate);
-  Dialog dialog(dialogTemplate, window.Base(), std::move(procedure));
-  if (!window.Open(dialog)) return kDialogFailed;
+  ModalDialog modal(owner, CurrentBackend().DialogWayFor(owner.window), dialogTemplate);
+  Dialog dialog(dialogTemplate, modal.Base(), std::move(procedure));
+  if (!modal.Open(dialog)) return kDialogFailed;
   dialog.Initialize(initParam);
-  if (!dialog.Ended()) window.Run(dialog);
+  if (!dialog.Ended()) modal.Run(dialog);
   return dialog.Result();
 }
 

@@ -31,6 +31,8 @@ class HeadlessBackend : public Backend {
   void SetWindowIcon(WindowId window, const Surface& icon) override;
   bool SetFullscreen(WindowId window, bool fullscreen) override;
   void Present(WindowId window, const Surface& frame) override;
+  DialogWay DialogWayFor(WindowId) override { return dialogWay_; }
+  bool ClassicDialogLook() override { return classicDialogLook_; }
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event, int timeoutMs) override;
   void WaitForNextFrame() override;
@@ -111,6 +113,9 @@ class HeadlessBackend : public Backend {
   const Surface* LastFrame(WindowId window = 0) const;
   // Writes the window's last frame as an opaque PNG; false when it cannot.
   bool SavePng(WindowId window, const std::string& path) const;
+  // How the dialogs that follow are shown (their own window unless told).
+  void SetDialogWay(DialogWay way) { dialogWay_ = way; }
+  void SetClassicDialogLook(bool classic) { classicDialogLook_ = classic; }
   // Makes every following SetFullscreen fail (a display switch that cannot be made).
   void FailFullscreen(bool fail) { failFullscreen_ = fail; }
 
@@ -145,6 +150,8 @@ class HeadlessBackend : public Backend {
   std::vector<WindowId> order_;  // creation order of the live windows
   WindowId nextWindow_ = 1;
   bool failFullscreen_ = false;
+  DialogWay dialogWay_ = DialogWay::OwnWindow;
+  bool classicDialogLook_ = false;
 
   std::deque<Event> events_;
   std::function<void()> idleHook_;

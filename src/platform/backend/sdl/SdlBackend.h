@@ -39,6 +39,8 @@ class SdlBackend : public Backend {
   void SetWindowIcon(WindowId window, const Surface& icon) override;
   bool SetFullscreen(WindowId window, bool fullscreen) override;
   void Present(WindowId window, const Surface& frame) override;
+  DialogWay DialogWayFor(WindowId owner) override;
+  bool ClassicDialogLook() override { return settings_.classicDialogLook; }
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event, int timeoutMs) override;
   void WaitForNextFrame() override;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlDisplay.h"
@@ -137,6 +139,22 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
   Window* created = entry.get();
   windows_[created->id] = std::move(entry);
   return created;
+}
+
+// On native Wayland SDL cannot make a window the child of another, so the compositor would
+// place a dialog anywhere (tiled beside the game, at a corner of the screen): there it is drawn
+// inside the game's frame. VELMORA_DIALOG (or the settings' dialog line) chooses either way on
+// any desktop.
+DialogWay SdlBackend::DialogWayFor(WindowId) {
+  if (const char* asked = getenv("VELMORA_DIALOG"); asked && *asked) {
+    if (const std::optional<DialogWay> way = sdl::DialogWayNamed(asked)) return *way;
+    Report(ReportKind::UnreadableFile, "VELMORA_DIALOG",
+           std::string("VELMORA_DIALOG=") + asked + " is not understood (in-frame or window); the desktop decides");
+  }
+  if (settings_.dialogWay) return *settings_.dialogWay;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "wayland") == 0) return DialogWay::InFrame;
+  return DialogWay::OwnWindow;
 }
 
 // One dialog window serves the whole run: it is hidden when a dialog ends and shown again for

@@ -44,6 +44,12 @@ bool ReadYesNo(std::string_view text, bool& value) {
   return false;
 }
 
+bool ReadLook(std::string_view text, bool& classic) {
+  if (text == "classic") return classic = true, true;
+  if (text == "game") return classic = false, true;
+  return false;
+}
+
 void Complain(std::string& complaints, int line, std::string_view text) {
   complaints += "line " + std::to_string(line) + " (" + std::string(text) + ") is not understood\n";
 }
@@ -79,6 +85,11 @@ WindowSettings ParseSettings(std::string_view text, std::string& complaints) {
         settings.wholeFactorsOnly = flag;
       else
         Complain(complaints, number, line);
+    } else if (key == "dialog") {
+      settings.dialogWay = DialogWayNamed(value);
+      if (!settings.dialogWay) Complain(complaints, number, line);
+    } else if (key == "dialog-look") {
+      if (!ReadLook(value, settings.classicDialogLook)) Complain(complaints, number, line);
     }
   }
   return settings;
@@ -89,7 +100,17 @@ std::string FormatSettings(const WindowSettings& settings) {
   if (settings.width > 0 && settings.height > 0)
     text += "window = " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + "\n";
   text += std::string("whole-factors-only = ") + (settings.wholeFactorsOnly ? "yes" : "no") + "\n";
+  // The dialog lines are the player's own: written back only when given.
+  if (settings.dialogWay)
+    text += std::string("dialog = ") + (*settings.dialogWay == DialogWay::InFrame ? "in-frame" : "window") + "\n";
+  if (settings.classicDialogLook) text += "dialog-look = classic\n";
   return text;
+}
+
+std::optional<DialogWay> DialogWayNamed(std::string_view name) {
+  if (name == "in-frame") return DialogWay::InFrame;
+  if (name == "window") return DialogWay::OwnWindow;
+  return std::nullopt;
 }
 
 std::string SettingsPath() {

@@ -5,17 +5,25 @@
 //
 //   window = 1280x960          the windowed size the player left the window at
 //   whole-factors-only = yes   scale by whole factors only, never fractionally
+//   dialog = in-frame          dialogs drawn inside the game's window (or "window": their own);
+//                              without the line the desktop decides
+//   dialog-look = classic      dialogs in the plain desktop look instead of the program's own
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/backend/Backend.h"
 
 namespace platform::sdl {
 
 struct WindowSettings {
   int32_t width = 0, height = 0;  // 0: not chosen yet
   bool wholeFactorsOnly = false;
+  std::optional<DialogWay> dialogWay;  // unset: the desktop decides
+  bool classicDialogLook = false;
   bool operator==(const WindowSettings&) const = default;
 };
 
@@ -23,6 +31,9 @@ struct WindowSettings {
 // named in `complaints` (one line each) and keeps its default.
 WindowSettings ParseSettings(std::string_view text, std::string& complaints);
 std::string FormatSettings(const WindowSettings& settings);
+
+// "in-frame" or "window", as the settings line and VELMORA_DIALOG name the ways; unset otherwise.
+std::optional<DialogWay> DialogWayNamed(std::string_view name);
 
 // Where the file lives; empty when neither XDG_CONFIG_HOME nor HOME is set.
 std::string SettingsPath();
