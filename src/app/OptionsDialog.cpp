@@ -15,11 +15,10 @@ namespace {
 using platform::ControlKind;
 namespace style = platform::controlstyle;
 
-constexpr uint32_t kLabel = style::LeftText | style::CenterVertically | style::Group;
+constexpr uint32_t kLabel = style::CenterVertically;
 constexpr uint32_t kGroup = style::CenterText;
-constexpr uint32_t kVolume = style::NoTicks | style::BothSides | style::TabStop;
-constexpr uint32_t kStatistic =
-    style::ReadOnly | style::CenterText | style::AutoHScroll | style::Border | style::TabStop;
+constexpr uint32_t kVolume = style::TabStop;
+constexpr uint32_t kStatistic = style::ReadOnly | style::CenterText | style::Border | style::TabStop;
 constexpr int32_t kNone = platform::kNoControlId;
 
 platform::DialogTemplate MakeTemplate() {
@@ -29,10 +28,6 @@ platform::DialogTemplate MakeTemplate() {
   t.height = 153;
   t.fontFace = "MS Sans Serif";
   t.fontPoints = 8;
-  namespace ds = platform::dialogstyle;
-  t.styles = ds::Popup | ds::Caption | ds::SystemMenu | ds::ModalFrame | ds::CenterOnOwner | ds::SetForeground |
-             ds::SetFont;
-  t.exStyles = platform::dialogexstyle::ToolWindow;
   t.controls = {
       {optionsid::Apply, ControlKind::DefPushButton, "Apply", 41, 132, 50, 14, style::TabStop},
       {kNone, ControlKind::Static, "Best Score", 14, 41, 52, 12, kLabel},

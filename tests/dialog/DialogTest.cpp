@@ -29,7 +29,7 @@ platform::DialogTemplate SampleTemplate() {
   t.controls = {
       {kOk, ControlKind::DefPushButton, "OK", 10, 100, 50, 14, style::TabStop},
       {platform::kNoControlId, ControlKind::GroupBox, "Group", 4, 4, 150, 90, style::CenterText},
-      {platform::kNoControlId, ControlKind::Static, "Label", 10, 16, 40, 12, style::Group},
+      {platform::kNoControlId, ControlKind::Static, "Label", 10, 16, 40, 12, 0},
       {kEdit, ControlKind::Edit, "", 60, 16, 40, 12, style::ReadOnly | style::Border | style::TabStop},
       {kOther, ControlKind::PushButton, "Other", 70, 100, 50, 14, style::TabStop},
       {kSlider, ControlKind::Trackbar, "", 10, 40, 80, 12, style::TabStop},
