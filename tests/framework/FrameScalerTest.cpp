@@ -233,6 +233,91 @@ TEST(FrameScalerTest, FractionalEnlargementsKeepPixelsSquareWithEdgesOnePixelWid
   }
 }
 
+// The sharp enlargement's exact values, from its definition: each target pixel's centre placed
+// in the frame magnified by the next whole factor up, the two magnified pixels around it (in
+// 1/256), rows blended first and then columns, each blend rounded down per byte.
+struct SharpAxis {
+  int32_t first, second;
+  uint32_t weight;
+};
+
+SharpAxis SharpAt(int32_t i, int32_t placedSize, int32_t frameSize) {
+  const int64_t factor = (placedSize + frameSize - 1) / frameSize, magnified = factor * frameSize;
+  const int64_t u = std::max<int64_t>(0, ((2 * i + 1) * magnified * 256) / (2 * int64_t{placedSize}) - 128);
+  const int64_t a = std::min<int64_t>(u >> 8, magnified - 1), b = std::min<int64_t>(a + 1, magnified - 1);
+  const auto first = static_cast<int32_t>(a / factor), second = static_cast<int32_t>(b / factor);
+  return {first, second, first == second ? 0u : static_cast<uint32_t>(u & 255)};
+}
+
+uint32_t BlendEachByte(uint32_t a, uint32_t b, uint32_t weight) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+    out |= ((x * (256 - weight) + y * weight) >> 8) << shift;
+  }
+  return out;
+}
+
+uint32_t SharpReference(const std::vector<uint32_t>& frame, int32_t fw, int32_t fh, const FrameRect& placed,
+                        const PixelLayout& layout, int32_t x, int32_t y) {
+  const SharpAxis row = SharpAt(y - placed.y, placed.h, fh), column = SharpAt(x - placed.x, placed.w, fw);
+  // Windows whose channels are whole bytes blend in their own format, others in the frame's.
+  const bool own = layout.bytesPerPixel == 4 && layout.rmask % 0xFF == 0 && layout.gmask % 0xFF == 0 &&
+                   layout.bmask % 0xFF == 0;
+  auto pixel = [&](int32_t fy, int32_t fx) {
+    const uint32_t argb = frame[static_cast<size_t>(fy) * fw + fx];
+    return own ? MapPixel(argb, layout) : argb;
+  };
+  auto rows = [&](int32_t fx) { return BlendEachByte(pixel(row.first, fx), pixel(row.second, fx), row.weight); };
+  const uint32_t value = BlendEachByte(rows(column.first), rows(column.second), column.weight);
+  return own ? value : MapPixel(value, layout);
+}
+
+// The sharp path's vector loops (AVX2 where the processor has it, SSE2 under VELMORA_NO_AVX2)
+// give exactly the values of the definition, whole and in parts, at the factors of common screens.
+TEST(FrameScalerTest, SharpEnlargementsGiveExactlyTheDefinedValues) {
+  struct Case {
+    const PixelLayout* layout;
+    int32_t fw, fh;
+    FrameRect placed;
+    int32_t windowW, windowH;
+  } cases[] = {
+      {&kXrgb, 640, 480, {171, 0, 1024, 768}, 1366, 768},      // 1.6
+      {&kXrgb, 640, 480, {0, 0, 1440, 1080}, 1440, 1080},      // 2.25
+      {&kArgb, 64, 48, {3, 2, 102, 77}, 110, 80},
+      {&kXbgr, 64, 48, {-7, -5, 150, 113}, 140, 100},          // clipped by the window
+      {&kRgbx, 37, 23, {1, 1, 100, 61}, 104, 64},              // odd sizes, a step under one pixel
+      {&kRgb565, 64, 48, {0, 0, 100, 75}, 100, 75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.placed.w << "x" << c.placed.h << " bpp " << c.layout->bytesPerPixel);
+    const std::vector<uint32_t> frame = NoiseFrame(c.fw, c.fh, 9);
+    Window window(*c.layout, c.windowW, c.windowH);
+    FrameScaler scaler;
+    scaler.Draw({frame.data(), c.fw, c.fh, c.fw}, window.Target(), c.placed);
+    // Then a part drawn again on a window filled with sentinels: the same values inside what it sent.
+    Window again(*c.layout, c.windowW, c.windowH);
+    std::vector<FrameRect> sent;
+    scaler.DrawParts({frame.data(), c.fw, c.fh, c.fw}, again.Target(), c.placed, {{c.fw / 3, c.fh / 4, c.fw / 2, c.fh / 2}},
+                     sent);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < window.height; ++y)
+      for (int32_t x = 0; x < window.width; ++x) {
+        const bool in = x >= c.placed.x && y >= c.placed.y && x < c.placed.x + c.placed.w && y < c.placed.y + c.placed.h;
+        const uint32_t expected = in ? SharpReference(frame, c.fw, c.fh, c.placed, *c.layout, x, y) : window.Untouched();
+        if (window.At(x, y) != expected && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << window.At(x, y) << " not " << expected;
+        bool inSent = false;
+        for (const FrameRect& r : sent) inSent |= x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+        if (inSent && again.At(x, y) != expected && ++wrong <= 5) ADD_FAILURE() << "part pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(window.PaddingUntouched());
+    EXPECT_TRUE(again.PaddingUntouched());
+    EXPECT_FALSE(sent.empty());
+  }
+}
+
 TEST(FrameScalerTest, ReusedScalerFollowsANewFactorAndStride) {
   const int32_t fw = 20, fh = 10, stride = 24;
   const std::vector<uint32_t> frame = NoiseFrame(stride, fh, 3);

@@ -137,12 +137,6 @@ class PlaneLanes {
   return k;
 }
 
-// VELMORA_NO_AVX2 in the environment picks the SSE2 loops, to test them on any machine.
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("VELMORA_NO_AVX2");
-  return has;
-}
-
 #endif
 
 template <bool kWhite>
@@ -156,6 +150,15 @@ void ModulateOverVector(uint32_t* dst, int64_t n, uint32_t diffuse, const uint32
 }
 
 }  // namespace
+
+bool HasAvx2() {
+#if defined(VELMORA_AVX2_KERNEL)
+  static const bool has = __builtin_cpu_supports("avx2") && !std::getenv("VELMORA_NO_AVX2");
+  return has;
+#else
+  return false;
+#endif
+}
 
 void GatherTexels(uint32_t* out, int64_t n, const ExactPlane& u, const ExactPlane& v, const ExactPlane& u4,
                   const ExactPlane& v4, const uint32_t* texels, int32_t w, int32_t h) {

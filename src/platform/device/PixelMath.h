@@ -115,6 +115,10 @@ class ExactPlane;
 
 namespace platform::pixel {
 
+// Whether the processor has AVX2, decided once; VELMORA_NO_AVX2 in the environment says no, to
+// test the SSE2 loops on any machine.
+bool HasAvx2();
+
 // ModulateOver for n texels read in order from src, with the widest vector unit the processor has.
 void ModulateOverContiguous(uint32_t* dst, int64_t n, uint32_t diffuse, const uint32_t* src);
 

@@ -8,7 +8,12 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
+#include "platform/device/PixelMath.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELMORA_AVX2_SCALER 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -260,12 +265,121 @@ bool WholeByteChannels(const PixelLayout& layout) {
 
 }  // namespace
 
+namespace {
+
+// BlendBytes on every pixel of a row: out[i] = blend(a[i], b[i], weight), four at a time. out may
+// be a.
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t n, uint32_t* out) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<int16_t>(weight));
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
+  auto mix = [&](__m128i x, __m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, keep), _mm_mullo_epi16(y, w)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i low = mix(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < n; ++i) out[i] = BlendBytes(a[i], b[i], weight);
+}
+
+// The horizontal half of the sharp enlargement for n target pixels: each is row[first] blended
+// with row[first + 1] by its weight (a weight of 0 takes row[first] whole, as BlendBytes does).
+// `row` has room to read eight pixels past the last first. Gives how many pixels it did; the
+// caller does the rest one by one.
+#if defined(VELMORA_AVX2_SCALER)
+// (x × (256 − w) + y × w) / 256 in each 16-bit lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix16(__m256i x, __m256i y, __m256i w) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, keep), _mm256_mullo_epi16(y, w)), 8);
+}
+
+[[gnu::target("avx2")]] int32_t SpreadColumnsAvx2(const uint32_t* row, const int32_t* firsts, const uint32_t* weights,
+                                                  int32_t n, uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const int32_t base = firsts[i];
+    // An enlargement moves at most one frame pixel a target pixel, so eight targets read from
+    // eight neighbours: one load and a permute instead of eight loads.
+    if (firsts[i + 7] - base > 7) break;
+    const __m256i index = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(firsts + i)),
+                                           _mm256_set1_epi32(base));
+    const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base)), index);
+    const __m256i b =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 1)), index);
+    const __m256i w32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+    const __m256i w2 = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+    const __m256i low = Mix16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_unpacklo_epi32(w2, w2));
+    const __m256i high =
+        Mix16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), _mm256_unpackhi_epi32(w2, w2));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+#endif
+
+int32_t SpreadColumnsSse2(const uint32_t* row, const int32_t* firsts, const uint32_t* weights, int32_t n,
+                          uint32_t* out) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  auto mix = [&](__m128i x, __m128i y, __m128i w) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, _mm_sub_epi16(full, w)), _mm_mullo_epi16(y, w)), 8);
+  };
+  auto pick = [row](const int32_t* f, int32_t step) {
+    return _mm_setr_epi32(static_cast<int>(row[f[0] + step]), static_cast<int>(row[f[1] + step]),
+                          static_cast<int>(row[f[2] + step]), static_cast<int>(row[f[3] + step]));
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = pick(firsts + i, 0), b = pick(firsts + i, 1);
+    const __m128i w32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i));
+    const __m128i w2 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
+    const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi32(w2, w2));
+    const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi32(w2, w2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+#else
+  (void)row, (void)firsts, (void)weights, (void)n, (void)out;
+#endif
+  return i;
+}
+
+void SpreadColumns(const uint32_t* row, const int32_t* firsts, const uint32_t* weights, int32_t n, uint32_t* out) {
+  int32_t i = 0;
+#if defined(VELMORA_AVX2_SCALER)
+  if (platform::pixel::HasAvx2()) i = SpreadColumnsAvx2(row, firsts, weights, n, out);
+#endif
+  i += SpreadColumnsSse2(row, firsts + i, weights + i, n - i, out + i);
+  for (; i < n; ++i) out[i] = BlendBytes(row[firsts[i]], row[firsts[i] + 1], weights[i]);
+}
+
+}  // namespace
+
+void FrameScaler::PlanSharp(const FrameView& frame, const FrameRect& placed) {
+  const std::array<int32_t, 4> sizes{placed.w, placed.h, frame.width, frame.height};
+  if (sizes == sharpSizes_ && !columnTaps_.empty()) return;
+  sharpSizes_ = sizes;
+  SharpTaps(placed.w, frame.width, columnTaps_);
+  SharpTaps(placed.h, frame.height, rowTaps_);
+  columnFirsts_.resize(columnTaps_.size());
+  columnWeights_.resize(columnTaps_.size());
+  for (size_t i = 0; i < columnTaps_.size(); ++i) {
+    columnFirsts_[i] = columnTaps_[i].first;
+    columnWeights_[i] = columnTaps_[i].weight;
+  }
+}
+
 void FrameScaler::DrawSharp(const FrameView& frame, const PixelTarget& target, const FrameRect& placed) {
   const int32_t x0 = std::max(placed.x, 0), x1 = std::min<int64_t>(int64_t{placed.x} + placed.w, target.width);
   const int32_t y0 = std::max(placed.y, 0), y1 = std::min<int64_t>(int64_t{placed.y} + placed.h, target.height);
   if (x0 >= x1 || y0 >= y1) return;
-  SharpTaps(placed.w, frame.width, columnTaps_);
-  SharpTaps(placed.h, frame.height, rowTaps_);
+  PlanSharp(frame, placed);
   DrawSharpArea(frame, target, placed, {x0, y0, x1 - x0, y1 - y0});
 }
 
@@ -283,8 +397,7 @@ std::pair<int32_t, int32_t> TouchedBy(const std::vector<SharpTap>& taps, int32_t
 
 void FrameScaler::DrawSharpParts(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
                                  const std::vector<Rect>& parts, std::vector<FrameRect>& sent) {
-  SharpTaps(placed.w, frame.width, columnTaps_);
-  SharpTaps(placed.h, frame.height, rowTaps_);
+  PlanSharp(frame, placed);
   for (const Rect& part : parts) {
     const auto [left, right] = TouchedBy(columnTaps_, std::max(part.left, 0), std::min(part.right, frame.width));
     const auto [top, bottom] = TouchedBy(rowTaps_, std::max(part.top, 0), std::min(part.bottom, frame.height));
@@ -295,7 +408,8 @@ void FrameScaler::DrawSharpParts(const FrameView& frame, const PixelTarget& targ
   }
 }
 
-// `area` lies inside both the target and `placed`; the taps are those of `placed`.
+// `area` lies inside both the target and `placed`; the taps are those of `placed`. Each target
+// row blends its two frame rows first, then spreads that row across its columns.
 void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& target, const FrameRect& placed,
                                 const FrameRect& area) {
   const int32_t x0 = area.x, x1 = area.x + area.w, y0 = area.y, y1 = area.y + area.h;
@@ -304,15 +418,23 @@ void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& targe
   const bool inPlace = WholeByteChannels(target.layout);
   const RowConverter converter(target.layout);
   // Only the frame columns the area's taps read are converted and blended.
-  const int32_t c0 = columnTaps_[static_cast<size_t>(x0 - placed.x)].first;
+  const auto column0 = static_cast<size_t>(x0 - placed.x);
+  const int32_t c0 = columnTaps_[column0].first;
   const int32_t c1 = columnTaps_[static_cast<size_t>(x1 - 1 - placed.x)].second + 1;
-  blended_.resize(static_cast<size_t>(frame.width));
+  // Room for the vector loads that read past the last column.
+  blended_.resize(static_cast<size_t>(frame.width) + 9);
+  converted_.resize(static_cast<size_t>(frame.width) + 9);
+  spread_.resize(static_cast<size_t>(area.w));
+  const size_t rowBytes = static_cast<size_t>(x1 - x0) * bpp;
   const SharpTap* last = nullptr;
   for (int32_t y = y0; y < y1; ++y) {
     const SharpTap& row = rowTaps_[static_cast<size_t>(y - placed.y)];
     uint8_t* out = At(target, x0, y);
     if (last && row.weight == 0 && last->weight == 0 && row.first == last->first) {
-      std::memcpy(out, At(target, x0, y - 1), static_cast<size_t>(x1 - x0) * bpp);
+      if (inPlace)
+        std::memcpy(out, spread_.data(), rowBytes);
+      else
+        std::memcpy(out, At(target, x0, y - 1), rowBytes);
       continue;
     }
     last = &row;
@@ -322,21 +444,24 @@ void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& targe
       converter.Convert(upper + c0, c1 - c0, blended_.data() + c0);
       if (row.weight != 0) {
         converter.Convert(lower + c0, c1 - c0, converted_.data() + c0);
-        for (int32_t x = c0; x < c1; ++x) {
-          blended_[static_cast<size_t>(x)] =
-              BlendBytes(blended_[static_cast<size_t>(x)], converted_[static_cast<size_t>(x)], row.weight);
-        }
+        BlendRows(blended_.data() + c0, converted_.data() + c0, row.weight, c1 - c0, blended_.data() + c0);
       }
-    } else {
-      for (int32_t x = c0; x < c1; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
+      // Spread in a row of our own, which stays in the cache for the target rows that repeat it,
+      // so the window's memory is only ever written, with streaming stores.
+      SpreadColumns(blended_.data(), columnFirsts_.data() + column0, columnWeights_.data() + column0, x1 - x0,
+                    spread_.data());
+      std::memcpy(out, spread_.data(), rowBytes);
+      continue;
     }
+    for (int32_t x = c0; x < c1; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
     for (int32_t x = x0; x < x1; ++x) {
       const SharpTap& column = columnTaps_[static_cast<size_t>(x - placed.x)];
       const uint32_t value = BlendBytes(blended_[static_cast<size_t>(column.first)],
                                         blended_[static_cast<size_t>(column.second)], column.weight);
-      StorePixel(out + static_cast<size_t>(x - x0) * bpp, inPlace ? value : MapPixel(value, target.layout), bpp);
+      StorePixel(out + static_cast<size_t>(x - x0) * bpp, MapPixel(value, target.layout), bpp);
     }
   }
+  FinishStreaming();
 }
 
 void FrameScaler::DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t k) {

@@ -13,6 +13,7 @@
 // pixel centres, the same mapping as MapToFrame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -83,8 +84,15 @@ class FrameScaler {
   std::vector<uint32_t> converted_;  // one frame row in the target's format (32-bit)
   std::vector<uint8_t> widened_;     // that row widened, with room for whole-register stores
   std::vector<int32_t> columns_;     // the frame column of each target column (nearest path)
-  std::vector<SharpTap> columnTaps_, rowTaps_;  // the sharp path's taps
-  std::vector<uint32_t> blended_;               // one frame row blended between two (sharp path)
+  // The sharp path's taps, made again only when the placement's or the frame's size changes;
+  // the columns' firsts and weights again apart, for vector loads.
+  void PlanSharp(const FrameView& frame, const FrameRect& placed);
+  std::array<int32_t, 4> sharpSizes_{};
+  std::vector<SharpTap> columnTaps_, rowTaps_;
+  std::vector<int32_t> columnFirsts_;
+  std::vector<uint32_t> columnWeights_;
+  std::vector<uint32_t> blended_;  // one frame row blended between two (sharp path)
+  std::vector<uint32_t> spread_;   // that row spread across the target's columns
 };
 
 }  // namespace platform::sdl
