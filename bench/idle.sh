@@ -14,7 +14,11 @@ idle_seconds=10
 if [ "${1:-}" = "--inside" ]; then
   program="$2"
   cd "$root"
-  SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
+  # A home and settings of its own: the player's saved window size must not change the figure.
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/home" "$work/config"
+  HOME="$work/home" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
   pid=$!
   sleep 2  # start-up: loading the data is not idling
   if ! kill -0 "$pid" 2>/dev/null; then echo "idle.sh: the game ended during start-up" >&2; exit 1; fi
@@ -23,6 +27,8 @@ if [ "${1:-}" = "--inside" ]; then
   sleep "$idle_seconds"
   after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  size="$(xdotool search --onlyvisible --name Velmora getwindowgeometry 2>/dev/null | awk '/Geometry/ {print $2; exit}')"
+  echo "window: ${size:-unknown}"
   awk -v b="$before" -v a="$after" -v t="$ticks" -v s="$idle_seconds" -v r="$rss" 'BEGIN {
     printf "cpu: %.1f %% of one core over %d s (goal <= 3 %%)\n", (a - b) * 100 / t / s, s
     printf "rss: %.1f MB (goal <= 40 MB)\n", r / 1024 }'

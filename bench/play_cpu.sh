@@ -31,9 +31,17 @@ start_display() {
   export DISPLAY=":$number"
 }
 
-# Measures one build in one mode; prints "game_pct x_pct".
+# Measures one build in one mode; prints "game_pct x_pct window_size".
 measure() {
   local program="$1" screen="$2" fullscreen="$3"
+  local work
+  work="$(mktemp -d)"
+  # A home and settings of its own, so a window size the player saved cannot change what is
+  # measured, and a fresh record in a copy of data/, so the player's own record is left alone.
+  mkdir -p "$work/home" "$work/config"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  cp -r "$root/data" "$work/data"
+  rm -f "$work/data/player.dat"
   start_display "$screen"
   local wm_pid=""
   if command -v openbox >/dev/null; then
@@ -41,11 +49,6 @@ measure() {
     wm_pid=$!
     sleep 1
   fi
-  local work
-  work="$(mktemp -d)"
-  # A fresh record in a copy of data/, so the player's own record is left alone.
-  cp -r "$root/data" "$work/data"
-  rm -f "$work/data/player.dat"
   (cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" >/dev/null 2>&1) &
   local game_pid=$!
   sleep 3
@@ -58,20 +61,12 @@ measure() {
     xdotool keydown alt; xdotool keydown Return; sleep 0.2; xdotool keyup Return; xdotool keyup alt
   fi
   sleep 2
-  local width
-  width="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')"
+  local size
+  size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')"
   # The pointer sweeps the middle 60 % of the window, which lies inside the frame in every mode.
-  (
-    x=0; step=$((width / 60))
-    while :; do
-      for ((x = width * 2 / 10; x <= width * 8 / 10; x += step)); do
-        xdotool mousemove --window "$window" "$x" $((width / 3)) 2>/dev/null || exit 0; sleep 0.03
-      done
-      for ((x = width * 8 / 10; x >= width * 2 / 10; x -= step)); do
-        xdotool mousemove --window "$window" "$x" $((width / 3)) 2>/dev/null || exit 0; sleep 0.03
-      done
-    done
-  ) &
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  python3 "$root/bench/pointer_sweep.py" "$X" "$Y" "$WIDTH" "$HEIGHT" &
   local sweep_pid=$!
   local ticks game_before x_before game_after x_after
   ticks=$(getconf CLK_TCK)
@@ -92,7 +87,7 @@ measure() {
   wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
   awk -v gb="$game_before" -v ga="$game_after" -v xb="$x_before" -v xa="$x_after" -v t="$ticks" -v s="$play_seconds" \
-    'BEGIN { printf "%.1f %.1f\n", (ga - gb) * 100 / t / s, (xa - xb) * 100 / t / s }'
+    -v size="$size" 'BEGIN { printf "%.1f %.1f %s\n", (ga - gb) * 100 / t / s, (xa - xb) * 100 / t / s, size }'
 }
 
 builds=("$@")
@@ -124,23 +119,23 @@ for ((round = 0; round < ${PLAY_ROUNDS:-1}; ++round)); do
       done
       wait "${pids[@]}"
       for i in "${!programs[@]}"; do
-        read -r game x <"${outputs[$i]}"
+        read -r game x size <"${outputs[$i]}"
         rm -f "${outputs[$i]}"
-        results+=("$name|${builds[$i]}|$game|$x")
+        results+=("$name|${builds[$i]}|$game|$x|$size")
       done
       continue
     fi
     for i in "${!programs[@]}"; do
-      read -r game x <<<"$(measure "${programs[$i]}" "$screen" "$fullscreen")"
-      results+=("$name|${builds[$i]}|$game|$x")
+      read -r game x size <<<"$(measure "${programs[$i]}" "$screen" "$fullscreen")"
+      results+=("$name|${builds[$i]}|$game|$x|$size")
     done
   done
 done
 
 echo "Game and X server CPU in % of one core over $play_seconds s of play; $(nproc) cores, load average" \
   "$load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
-printf "  %-30s %-28s %8s %8s\n" mode build game X
+printf "  %-30s %-28s %8s %8s  %s\n" mode build game X "window measured"
 for row in "${results[@]}"; do
-  IFS='|' read -r name build game x <<<"$row"
-  printf "  %-30s %-28s %7s%% %7s%%\n" "$name" "$build" "$game" "$x"
+  IFS='|' read -r name build game x size <<<"$row"
+  printf "  %-30s %-28s %7s%% %7s%%  %s\n" "$name" "$build" "$game" "$x" "$size"
 done
