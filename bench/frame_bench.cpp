@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "platform/context/Context.h"
 #include "platform/device/Device.h"
 
@@ -299,7 +300,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (RunGaveNoTime(run)) continue;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)))
         perFrameUs_[run.run_name.function_name] = run.GetAdjustedRealTime();

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchmarkRun.h"
 #include "ShippedGame.h"
 #include "platform/context/Context.h"
 #include "platform/device/Device.h"
@@ -302,7 +303,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (RunGaveNoTime(run)) continue;
       const std::string& name = run.run_name.function_name;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         median_[name] = run.GetAdjustedRealTime();

@@ -191,6 +191,7 @@ TEST_F(LifecycleTest, TheLoadingNoticeIsTheFirstFrameAndIsDrawnOnce) {
     }
   }
   EXPECT_GT(dark, 100u);
+  EXPECT_GT(other, 0u) << "the text's edges are smoothed";
   EXPECT_EQ(darkOutside, 0u);
   EXPECT_EQ(notice.Pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(notice.Pixel(639, 479) & 0xFFFFFF, 0xFFFFFFu);

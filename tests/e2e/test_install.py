@@ -128,7 +128,8 @@ class InstallTest(unittest.TestCase):
         shown = subprocess.run(["man", "--warnings", "-l", "-Tutf8", page], capture_output=True, text=True,
                                timeout=30, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
         self.assertEqual((shown.returncode, shown.stderr), (0, ""))
-        text = re.sub(".\b", "", shown.stdout)  # no bold or underline by overstriking
+        # Bold and underline as overstriking (man-db 2.11) or as SGR escapes (2.13) left out.
+        text = re.sub("\x1b\\[[0-9;]*m", "", re.sub(".\b", "", shown.stdout))
         for heading in ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CONTROLS", "FILES", "EXIT STATUS"]:
             self.assertRegex(text, r"(?m)^%s$" % heading)
         for word in ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME", "velmora 1.1",

@@ -66,11 +66,12 @@ class PackageTest(unittest.TestCase):
         for name, value in [("Package", "velmora"), ("Version", "1.1"), ("Architecture", "amd64"),
                             ("Section", "games")]:
             self.assertEqual(self.field(name), value, name)
-        # Depends comes from the libraries the programs link.
+        # Depends comes from the libraries the programs link, whatever suffix a release gives a
+        # library's package (Debian 13's 64-bit time ABI renamed some: libopenmpt0t64).
         depends = self.field("Depends")
         for library in ["libc6", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libopenmpt0",
                         "libvorbisfile3", "libfontconfig1"]:
-            self.assertRegex(depends, r"(^|, )%s \(>= " % re.escape(library))
+            self.assertRegex(depends, r"(^|, )%s(t64)? \(>= " % re.escape(library))
 
     def test_lintian(self):
         run = subprocess.run(["lintian", "--no-tag-display-limit", DEB], capture_output=True, text=True,
@@ -99,7 +100,7 @@ class PackageTest(unittest.TestCase):
         shown = subprocess.run(["man", "-l", os.path.join(self.root, "usr/share/man/man6/velmora.6.gz")],
                                capture_output=True, text=True, timeout=30,
                                env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING=""))
-        self.assertIn("/usr/share/games/velmora", re.sub(".\b", "", shown.stdout))
+        self.assertIn("/usr/share/games/velmora", re.sub("\x1b\\[[0-9;]*m", "", re.sub(".\b", "", shown.stdout)))
 
     def test_unpacked_launcher_runs_the_game_headless(self):
         home = tempfile.mkdtemp(prefix="velmora-deb-home-")
