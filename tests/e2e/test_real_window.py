@@ -278,6 +278,10 @@ class ExactScreenTest(RealWindowCase):
 
     @unittest.skipUnless(shutil.which("openbox"), "needs openbox, the window manager the full-screen switch is checked under")
     def test_full_screen_shows_each_frame_pixel_as_two_by_two_screen_pixels(self):
+        # 2 falls short of nine tenths of 2.25: here only a player who asks for whole factors gets it.
+        os.makedirs(self.folder.file("config", "velmora"))
+        with open(self.folder.file("config", "velmora", "settings"), "w") as f:
+            f.write("whole-factors-only = yes\n")
         wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(stop, wm)
         time.sleep(1.0)

@@ -18,7 +18,7 @@ using platform::sdl::FitFrame;
 using platform::sdl::FrameRect;
 using platform::sdl::MapToFrame;
 
-// A whole factor where it fills at least four fifths of what the fit allows, else the
+// A whole factor where it fills at least nine tenths of what the fit allows, else the
 // fractional fit; whole factors only when asked.
 TEST(LetterboxTest, WholeFactorsWhereTheyFillMostElseTheFractionalFit) {
   using platform::sdl::Scaling;
@@ -27,15 +27,19 @@ TEST(LetterboxTest, WholeFactorsWhereTheyFillMostElseTheFractionalFit) {
     FrameRect sharp, whole;
   } cases[] = {
       {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},              // a window: 1:1
-      {1920, 1080, {320, 60, 1280, 960}, {320, 60, 1280, 960}},    // 2 of 2.25
+      {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},    // 2 of 2.25: fractional
+      {1920, 1200, {160, 0, 1600, 1200}, {320, 120, 1280, 960}},   // 2 of 2.5: fractional
       {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},    // 3 exactly
-      {3840, 2160, {640, 120, 2560, 1920}, {640, 120, 2560, 1920}},  // 4 of 4.5
+      {2560, 1600, {320, 80, 1920, 1440}, {320, 80, 1920, 1440}},  // 3 of 3.33: nine tenths, kept
+      {3840, 2160, {480, 0, 2880, 2160}, {640, 120, 2560, 1920}},  // 4 of 4.5: fractional
+      {1300, 980, {10, 10, 1280, 960}, {10, 10, 1280, 960}},       // 2 of 2.03: kept
       {1280, 1024, {0, 32, 1280, 960}, {0, 32, 1280, 960}},        // width-bound: 2 exactly
       {1366, 768, {171, 0, 1024, 768}, {363, 144, 640, 480}},      // 1 of 1.6: fractional
       {1280, 800, {106, 0, 1067, 800}, {320, 160, 640, 480}},
       {1440, 900, {120, 0, 1200, 900}, {400, 210, 640, 480}},
       {1600, 900, {200, 0, 1200, 900}, {480, 210, 640, 480}},
-      {720, 540, {40, 30, 640, 480}, {40, 30, 640, 480}},          // 1 of 1.125: kept
+      {720, 540, {0, 0, 720, 540}, {40, 30, 640, 480}},            // 1 of 1.125: fractional
+      {700, 520, {30, 20, 640, 480}, {30, 20, 640, 480}},          // 1 of 1.083: kept
       {320, 240, {0, 0, 320, 240}, {0, 0, 320, 240}},              // smaller: scaled down, aspect kept
       {800, 240, {240, 0, 320, 240}, {240, 0, 320, 240}},
   };
@@ -50,7 +54,7 @@ TEST(LetterboxTest, WholeFactorsWhereTheyFillMostElseTheFractionalFit) {
 }
 
 TEST(LetterboxTest, PointerMapsBackToFramePixels) {
-  const FrameRect r = FitFrame(1920, 1080, 640, 480);  // 2x at 320, 60
+  const FrameRect r = FitFrame(1920, 1080, 640, 480, platform::sdl::Scaling::WholeFactors);  // 2x at 320, 60
   int32_t x = -1, y = -1;
   EXPECT_TRUE(MapToFrame(r, 1920, 1080, 1920, 1080, 640, 480, 320, 60, x, y));
   EXPECT_EQ(x, 0);

@@ -12,7 +12,11 @@ FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth
   if (outputWidth <= 0 || outputHeight <= 0 || frameWidth <= 0 || frameHeight <= 0) return {};
   double scale = std::min(static_cast<double>(outputWidth) / frameWidth, static_cast<double>(outputHeight) / frameHeight);
   const double whole = std::floor(scale);
-  if (scale >= 1.0 && (scaling == Scaling::WholeFactors || whole >= kWholeShare * scale)) scale = whole;
+  // The share compared in whole numbers, so that exactly nine tenths counts as reached.
+  const int64_t fitting = std::min(int64_t{outputWidth} * frameHeight, int64_t{outputHeight} * frameWidth);
+  const bool fillsEnough =
+      static_cast<int64_t>(whole) * 10 * frameWidth * frameHeight >= int64_t{kWholeShareTenths} * fitting;
+  if (scale >= 1.0 && (scaling == Scaling::WholeFactors || fillsEnough)) scale = whole;
   const int32_t w = std::max<int32_t>(1, static_cast<int32_t>(std::lround(frameWidth * scale)));
   const int32_t h = std::max<int32_t>(1, static_cast<int32_t>(std::lround(frameHeight * scale)));
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};

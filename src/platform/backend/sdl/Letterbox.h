@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where a fixed-size frame goes inside a larger (or smaller) output, and back: the frame is
 // scaled to fit with its aspect kept and centred with black bars. A whole factor keeps pixels
-// square and sharp, so it is kept wherever it fills most of what the fit allows; elsewhere (a
-// 1366x768 laptop, where a whole factor of 1 leaves a third of the screen) the frame is scaled
-// by the fractional factor that fills it.
+// square and sharp, so it is kept wherever it fills nearly all of what the fit allows; elsewhere
+// (a 1366x768 laptop, where a whole factor of 1 leaves a third of the screen, or a 16:10 screen
+// of 1920x1200, where 2 leaves a fifth of its height black) the frame is scaled by the
+// fractional factor that fills it.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,13 @@ struct FrameRect {
 };
 
 enum class Scaling : uint8_t {
-  Sharp,        // whole factors where they fill at least kWholeShare, else fractional
+  Sharp,        // whole factors where they fill at least kWholeShareTenths, else fractional
   WholeFactors  // whole factors only, for those who want square pixels above all
 };
 
-// The share of the fitting size that a whole factor must reach to be kept.
-inline constexpr double kWholeShare = 0.8;
+// The share of the fitting size that a whole factor must reach to be kept, in tenths: 2560x1600
+// keeps 3 (exactly nine tenths of 3.33), 1920x1080 takes 2.25 rather than 2.
+inline constexpr int32_t kWholeShareTenths = 9;
 
 FrameRect FitFrame(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth, int32_t frameHeight,
                    Scaling scaling = Scaling::Sharp);
