@@ -59,8 +59,11 @@ class GameApp : public platform::AppFramework {
   std::unique_ptr<platform::GameControllers> controllers;
   input::InputState input;
   uint32_t mouseButtonDown = 0;
-  // 1 once the left button went down since the last input poll, even if it is up again.
+  // Set when the left button goes down, even if it is up again before the input poll: the
+  // number of polls until the press counts (1: the next; 2: the one after, see the handler).
   uint32_t mouseButtonPressed = 0;
+  // Where the pointer was at the last input poll: the place the buttons' hover was last set for.
+  int32_t polledMouseX = -1, polledMouseY = -1;
   // The keys that went down since the last input poll, even if they are up again.
   std::bitset<256> keysPressed;
   float pauseKeyDelay = 0.0f;

@@ -18,9 +18,14 @@ void GameApp::PollInput(input::InputState& state) {
   context.rabbitHopOffset = world.rabbit.hopOffset;
   context.mouseX = mouseX;
   context.mouseY = mouseY;
-  context.mouseButtonDown = &mouseButtonDown;
-  context.buttonPressedSincePoll = mouseButtonPressed != 0;
-  mouseButtonPressed = 0;
+  polledMouseX = mouseX;
+  polledMouseY = mouseY;
+  // A press still waiting for its poll holds no button yet either: the buttons under the
+  // pointer as last seen would take it.
+  uint32_t notYetHeld = 0;
+  context.mouseButtonDown = mouseButtonPressed == 2 ? &notYetHeld : &mouseButtonDown;
+  context.buttonPressedSincePoll = mouseButtonPressed == 1;
+  if (mouseButtonPressed > 0) --mouseButtonPressed;
   context.keysPressedSincePoll = keysPressed;
   keysPressed.reset();
   context.moreButton = &moreButton;

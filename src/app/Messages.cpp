@@ -44,7 +44,10 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       break;
     case Message::LButtonDown:
       mouseButtonDown = 1;
-      mouseButtonPressed = 1;
+      // A press where the buttons have not seen the pointer yet (it moved while the game was in
+      // the background or a dialog was open, or in the same moment as the press) is taken one
+      // poll later, once they have: else a button the pointer has left would take it.
+      mouseButtonPressed = platform::PointX(lParam) == polledMouseX && platform::PointY(lParam) == polledMouseY ? 1 : 2;
       break;
     case Message::LButtonUp:
       mouseButtonDown = 0;

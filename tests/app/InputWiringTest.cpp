@@ -57,6 +57,57 @@ TEST_F(InputWiringTest, AQuickClickBetweenTwoFramesClicksOnce) {
   EXPECT_EQ(gameState.paused, 1u) << "one click, one toggle";
 }
 
+// The pointer moved while another window had the focus (a window manager that took it at its
+// start); the quick click that brings the game back lands on a button that has not seen the
+// pointer yet, and still clicks it, a frame later.
+TEST_F(InputWiringTest, AQuickClickThatBringsTheGameBackClicksWhereItLands) {
+  backend.SetFrameTime(0.125);
+  Start();
+  backend.MoveMouse(320, 100);
+  Frames(1);
+  backend.LoseFocus();
+  Frames(2);
+  backend.MoveMouse(kStartBox.CentreX(), kStartBox.CentreY());
+  backend.GainFocus();
+  backend.PressButton();
+  backend.ReleaseButton();
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 1u);
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u);
+}
+
+// A button the pointer has left without a frame seeing it go (in the background, or in the
+// moment of the press) is not the one that a press elsewhere clicks.
+TEST_F(InputWiringTest, APressElsewhereNeverClicksTheButtonThePointerLeftUnseen) {
+  backend.SetFrameTime(0.125);
+  Start();
+  BeginPlay();
+  struct Case {
+    const char* what;
+    bool background, held;
+  } cases[] = {{"quick, from the background", true, false},
+               {"held, from the background", true, true},
+               {"quick, moved in the same moment", false, false}};
+  for (const Case& c : cases) {
+    gameState.paused = 1;  // a click on Pause would clear it
+    Hover(kPauseBox);
+    Frames(1);
+    if (c.background) {
+      backend.LoseFocus();
+      Frames(2);
+    }
+    backend.MoveMouse(500, 300);
+    if (c.background) backend.GainFocus();
+    backend.PressButton();
+    if (!c.held) backend.ReleaseButton();
+    Frames(3);
+    if (c.held) backend.ReleaseButton();
+    EXPECT_EQ(gameState.paused, 1u) << c.what;
+    EXPECT_EQ(game->pauseButton.clicked, 0) << c.what;
+  }
+}
+
 TEST_F(InputWiringTest, DraggingOntoAButtonWhileHeldClicksIt) {
   Start();
   backend.MoveMouse(320, 300);

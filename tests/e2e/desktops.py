@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Real desktops for the end-to-end tests: Xvfb for the display, with openbox, with no window
-manager, or with a nested weston that runs the game natively on Wayland or through Xwayland.
+"""Real desktops for the end-to-end tests: Xvfb for the display, with openbox, xfwm4, icewm or
+fluxbox, with no window manager, or with a nested weston that runs the game natively on Wayland or through Xwayland.
 xdotool is the player's hands and ImageMagick's import the eyes. Every server picks its own
 display number or socket, so tests run beside each other and beside other users of Xvfb."""
 import os
@@ -92,18 +92,29 @@ class Screen:
         return None
 
 
-class Desktop:
-    """Xvfb, optionally with a window manager or a compositor in it; `kind` is one of
-    "openbox", "bare" (no window manager), "xwayland" and "wayland"."""
+# The X window managers, as a session starts them. xfwm4 keeps its settings behind D-Bus, so
+# it gets a session bus of its own.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "icewm": ["icewm"],
+    "fluxbox": ["fluxbox"],
+}
 
-    def __init__(self, kind, folder, size=(1024, 768)):
+
+class Desktop:
+    """Xvfb, optionally with a window manager or a compositor in it; `kind` is "bare" (no window
+    manager), one of WINDOW_MANAGERS, "xwayland" or "wayland". With `late` the window manager
+    starts only when start_window_manager() is called, as after a session's autostart."""
+
+    def __init__(self, kind, folder, size=(1024, 768), late=False):
         self.kind, self.folder, self.size = kind, folder, size
         self.processes = []
         self.pointer = None  # where weston's pointer is, once known
         self.log = open(folder.file("desktop-%s.log" % kind), "w")
-        needed = ["Xvfb", "xdotool", "import", "xprop"] + {"openbox": ["openbox"], "bare": [],
-                                                           "xwayland": ["weston", "Xwayland"],
-                                                           "wayland": ["weston"]}[kind]
+        manager = WINDOW_MANAGERS.get(kind, [])
+        needed = ["Xvfb", "xdotool", "import", "xprop"] + [word for word in manager if not word.startswith("-")] + {
+            "xwayland": ["weston", "Xwayland"], "wayland": ["weston"]}.get(kind, [])
         missing = [tool for tool in needed if not shutil.which(tool)]
         if missing:
             raise Unavailable("needs " + ", ".join(missing))
@@ -113,8 +124,8 @@ class Desktop:
             self.x_env.pop(name, None)
         self.game_env = dict(self.x_env, SDL_AUDIODRIVER="dummy",
                              XDG_CONFIG_HOME=folder.file("config"))
-        if kind == "openbox":
-            self._start_openbox()
+        if kind in WINDOW_MANAGERS and not late:
+            self.start_window_manager()
         elif kind in ("xwayland", "wayland"):
             self._start_weston()
 
@@ -136,14 +147,18 @@ class Desktop:
         self.processes.append(process)
         return display
 
-    def _start_openbox(self):
-        process = self._spawn(["openbox", "--sm-disable"], self.x_env)
+    def start_window_manager(self):
+        """Starts the window manager and waits until it names itself on the root window. Each
+        gets a home of its own, where fluxbox and icewm write their first settings."""
+        home = tempfile.mkdtemp(prefix="velmora-wm-", dir=self.folder.path)
+        env = dict(self.x_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        process = self._spawn(WINDOW_MANAGERS[self.kind], env)
 
         def running():
             if process.poll() is not None:
-                raise Unavailable("openbox ended at start")
+                raise Unavailable("%s ended at start" % self.kind)
             return "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
-        wait_until(running, "openbox")
+        wait_until(running, self.kind)
 
     def _start_weston(self):
         runtime = tempfile.mkdtemp(prefix="velmora-xdg-", dir=self.folder.path)

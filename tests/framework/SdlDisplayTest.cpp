@@ -72,46 +72,122 @@ int RecordError(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// SDL's X video on a server of the test's own, with one hidden window and the Xlib calls the
+// checks make themselves.
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_.Name().empty()) GTEST_SKIP() << "no Xvfb to start";
+    setenv("DISPLAY", server_.Name().c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
+    display_ = info.info.x11.display;
+    xwindow_ = info.info.x11.window;
+    x_ = SDL_LoadObject("libX11.so.6");
+    ASSERT_NE(x_, nullptr);
+  }
+  void TearDown() override {
+    if (x_) SDL_UnloadObject(x_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  template <typename Function>
+  Function Call(const char* name) {
+    return reinterpret_cast<Function>(SDL_LoadFunction(x_, name));
+  }
+  Atom Intern(const char* name) { return Call<Atom (*)(Display*, const char*, int)>("XInternAtom")(display_, name, 0); }
+  bool HasProperty(Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    Call<int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                 unsigned char**)>("XGetWindowProperty")(display_, xwindow_, property, 0, 1, 0, 0, &type, &format,
+                                                          &count, &after, &value);
+    if (value) Call<int (*)(void*)>("XFree")(value);
+    return type != 0;
+  }
+
+  PrivateXServer server_;
+  SDL_Window* window_ = nullptr;
+  Display* display_ = nullptr;
+  Window xwindow_ = 0;
+  void* x_ = nullptr;
+};
+
 // Hiding a dialog lets the window manager destroy its frame while SDL still asks where that
-// frame is: the game must outlive the answer, and every other X error still reaches whoever
-// handled them before.
-TEST(SdlDisplayTest, AQuestionAboutAVanishedFrameIsForgivenAndOtherErrorsPassOn) {
-  PrivateXServer server;
-  if (server.Name().empty()) GTEST_SKIP() << "no Xvfb to start";
-  setenv("DISPLAY", server.Name().c_str(), 1);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
-  Display* display = info.info.x11.display;
+// frame is, and a window manager that starts after the game holds a shown window back while the
+// focus is asked for it: the game must outlive both answers, and every other X error still
+// reaches whoever handled them before.
+TEST_F(SdlDisplayTest, AVanishedFrameAndAnEarlyFocusAreForgivenAndOtherErrorsPassOn) {
+  const auto setHandler = Call<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
+  const auto translate =
+      Call<int (*)(Display*, Window, Window, int, int, int*, int*, Window*)>("XTranslateCoordinates");
+  const auto map = Call<int (*)(Display*, Window)>("XMapWindow");
+  const auto focus = Call<int (*)(Display*, Window, int, unsigned long)>("XSetInputFocus");
+  const auto image = Call<void* (*)(Display*, Window, int, int, unsigned, unsigned, unsigned long, int)>("XGetImage");
+  const auto sync = Call<int (*)(Display*, int)>("XSync");
+  ASSERT_TRUE(setHandler && translate && map && focus && image && sync);
 
-  void* x = SDL_LoadObject("libX11.so.6");
-  ASSERT_NE(x, nullptr);
-  const auto setHandler = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(SDL_LoadFunction(x, "XSetErrorHandler"));
-  const auto translate = reinterpret_cast<int (*)(Display*, Window, Window, int, int, int*, int*, Window*)>(
-      SDL_LoadFunction(x, "XTranslateCoordinates"));
-  const auto map = reinterpret_cast<int (*)(Display*, Window)>(SDL_LoadFunction(x, "XMapWindow"));
-  const auto sync = reinterpret_cast<int (*)(Display*, int)>(SDL_LoadFunction(x, "XSync"));
-  ASSERT_TRUE(setHandler && translate && map && sync);
-
+  passedOn.clear();
   const ErrorHandler sdlHandler = setHandler(RecordError);
-  platform::sdl::TolerateVanishingFrames();
-  platform::sdl::TolerateVanishingFrames();  // a second backend in one process
+  platform::sdl::TolerateWindowsInPassing();
+  platform::sdl::TolerateWindowsInPassing();  // a second backend in one process
   const Window gone = 0x3fffff;  // no window has this id
   int wx = 0, wy = 0;
   Window child = 0;
-  EXPECT_FALSE(translate(display, gone, DefaultRootWindow(display), 0, 0, &wx, &wy, &child));
-  map(display, gone);
-  sync(display, 0);
-  EXPECT_EQ(passedOn, std::vector<unsigned char>{8});  // X_MapWindow alone
+  EXPECT_FALSE(translate(display_, gone, DefaultRootWindow(display_), 0, 0, &wx, &wy, &child));  // forgiven
+  focus(display_, xwindow_, RevertToParent, CurrentTime);  // not viewable, BadMatch: forgiven
+  focus(display_, gone, RevertToParent, CurrentTime);      // BadWindow: passed on
+  map(display_, gone);                                     // passed on
+  EXPECT_EQ(image(display_, xwindow_, 0, 0, 8, 8, ~0ul, ZPixmap), nullptr);  // BadMatch elsewhere: passed on
+  sync(display_, 0);
+  EXPECT_EQ(passedOn, (std::vector<unsigned char>{42, 8, 73}));  // X_SetInputFocus, X_MapWindow, X_GetImage
 
   setHandler(sdlHandler);
-  SDL_UnloadObject(x);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// SDL names the root as the parent of its windows; the game's own window is nobody's dialog.
+TEST_F(SdlDisplayTest, TheGamesWindowIsNoDialogOfTheRoot) {
+  const Atom transient = Intern("WM_TRANSIENT_FOR");
+  platform::sdl::MakeTopLevel(window_);
+  Call<int (*)(Display*, int)>("XSync")(display_, 0);
+  EXPECT_FALSE(HasProperty(transient));
+}
+
+// A window manager may have come or gone when the root's check window changes or one of our
+// windows is framed; nothing else that passes says so.
+TEST_F(SdlDisplayTest, AWindowManagerIsLookedForAgainWhenItCanHaveChanged) {
+  const Window root = DefaultRootWindow(display_);
+  struct Case {
+    int type;
+    Window window;
+    const char* atom;
+    bool changed;
+  } cases[] = {
+      {PropertyNotify, root, "_NET_SUPPORTING_WM_CHECK", true},
+      {PropertyNotify, root, "_NET_ACTIVE_WINDOW", false},
+      {PropertyNotify, xwindow_, "_NET_SUPPORTING_WM_CHECK", false},
+      {ReparentNotify, xwindow_, nullptr, true},
+      {ConfigureNotify, xwindow_, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SDL_SysWMmsg message;
+    SDL_zero(message);
+    SDL_VERSION(&message.version);
+    message.subsystem = SDL_SYSWM_X11;
+    XEvent& event = message.msg.x11.event;
+    event.type = c.type;
+    event.xany.display = display_;
+    event.xany.window = c.window;
+    if (c.atom) event.xproperty.atom = Intern(c.atom);
+    EXPECT_EQ(platform::sdl::WindowManagerMayHaveChanged(message), c.changed) << c.type << " " << (c.atom ? c.atom : "");
+  }
 }
 
 }  // namespace

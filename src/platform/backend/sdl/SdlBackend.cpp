@@ -46,7 +46,11 @@ SdlBackend::SdlBackend() {
     return;
   }
   videoReady_ = true;
-  sdl::TolerateVanishingFrames();
+  sdl::TolerateWindowsInPassing();
+  // A window manager that starts after the game, or one that is replaced, is seen in X's own
+  // events; nothing else of them is taken.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   pads_ = std::make_unique<sdl::SdlPads>();
 }
 

@@ -101,6 +101,7 @@ class SdlBackend : public Backend {
   WindowId OpenDialogWindow(const std::string& title, int width, int height, Window& owner);
   void CloseDialogWindow(Window& dialog);
   void GiveFocus(Window& entry);
+  void LookForWindowManager();
   Window* OpenDialogOf(WindowId owner);
   void CoverDisplay(Window& entry);
   void DestroyAllWindows();
@@ -125,7 +126,7 @@ class SdlBackend : public Backend {
   int hardwareRendering_ = -1;  // decided with the first window: 1 yes, 0 no
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   WindowId mainWindow_ = 0;
-  int hasWindowManager_ = -1;  // decided with the first window: 1 yes, 0 no
+  int hasWindowManager_ = -1;  // looked for with the first window and whenever one may come or go: 1 yes, 0 no
   std::string settingsPath_ = sdl::SettingsPath();
   sdl::WindowSettings settings_;
   sdl::Scaling scaling_ = sdl::Scaling::Sharp;

@@ -19,6 +19,7 @@ class XLibrary {
   using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
                                     unsigned long*, unsigned char**);
   using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+  using DeleteProperty = int (*)(Display*, Window, Atom);
   using Free = int (*)(void*);
 
   XLibrary() : handle_(SDL_LoadObject("libX11.so.6")) {
@@ -27,6 +28,7 @@ class XLibrary {
     internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(handle_, "XInternAtom"));
     getWindowProperty = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(handle_, "XGetWindowProperty"));
     changeProperty = reinterpret_cast<ChangeProperty>(SDL_LoadFunction(handle_, "XChangeProperty"));
+    deleteProperty = reinterpret_cast<DeleteProperty>(SDL_LoadFunction(handle_, "XDeleteProperty"));
     free = reinterpret_cast<Free>(SDL_LoadFunction(handle_, "XFree"));
   }
   ~XLibrary() {
@@ -35,12 +37,15 @@ class XLibrary {
   XLibrary(const XLibrary&) = delete;
   XLibrary& operator=(const XLibrary&) = delete;
 
-  bool Complete() const { return queryExtension && internAtom && getWindowProperty && changeProperty && free; }
+  bool Complete() const {
+    return queryExtension && internAtom && getWindowProperty && changeProperty && deleteProperty && free;
+  }
 
   QueryExtension queryExtension = nullptr;
   InternAtom internAtom = nullptr;
   GetWindowProperty getWindowProperty = nullptr;
   ChangeProperty changeProperty = nullptr;
+  DeleteProperty deleteProperty = nullptr;
   Free free = nullptr;
 
  private:
@@ -55,17 +60,21 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 constexpr unsigned char kTranslateCoordsRequest = 40;  // X_TranslateCoords
+constexpr unsigned char kSetInputFocusRequest = 42;    // X_SetInputFocus
 
 // Xlib keeps one error handler for the whole process and hands it nothing of ours, so the one
 // it replaced has to live beside it.
 ErrorHandler handlerBefore = nullptr;
 
-// SDL asks where a window's frame sits each time the window moves; a window manager destroys
-// the frame when the window is hidden, and the question may arrive after the frame is gone.
-// That one answer is not worth the game: every other error goes on as before (by default
-// Xlib's report and exit).
-int ForgiveVanishedFrames(Display* display, XErrorEvent* error) {
+// Two answers about windows in passing are not worth the game. SDL asks where a window's frame
+// sits each time the window moves; a window manager destroys the frame when the window is
+// hidden, and the question may arrive after the frame is gone. And the focus asked for a window
+// that is not viewable yet: a window manager that started after the game holds a newly shown
+// window back until it has framed it. Every other error goes on as before (by default Xlib's
+// report and exit).
+int ForgiveWindowsInPassing(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == kTranslateCoordsRequest) return 0;
+  if (error->error_code == BadMatch && error->request_code == kSetInputFocusRequest) return 0;
   return handlerBefore ? handlerBefore(display, error) : 0;
 }
 
@@ -111,6 +120,24 @@ bool HasWindowManager(SDL_Window* window) {
   return status == 0 && count == 1;
 }
 
+void MakeTopLevel(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return;
+  XLibrary x;
+  if (!x.Complete()) return;
+  x.deleteProperty(info.info.x11.display, info.info.x11.window, x.internAtom(info.info.x11.display, "WM_TRANSIENT_FOR", 0));
+}
+
+bool WindowManagerMayHaveChanged(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type == ReparentNotify) return true;
+  if (event.type != PropertyNotify || event.xproperty.window != DefaultRootWindow(event.xproperty.display))
+    return false;
+  XLibrary x;
+  return x.Complete() && event.xproperty.atom == x.internAtom(event.xproperty.display, "_NET_SUPPORTING_WM_CHECK", 1);
+}
+
 void MarkAsDialog(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Info(window, info)) return;
@@ -137,7 +164,7 @@ void MarkAsDialog(SDL_Window* window) {
   x.changeProperty(display, xwindow, motif, motif, 32, kReplace, reinterpret_cast<const unsigned char*>(&hints), 5);
 }
 
-void TolerateVanishingFrames() {
+void TolerateWindowsInPassing() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || SDL_strcmp(driver, "x11") != 0) return;
   // SDL holds the library open until it quits, and puts Xlib's own handler back then.
@@ -145,8 +172,8 @@ void TolerateVanishingFrames() {
   if (!library) return;
   const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(library, "XSetErrorHandler"));
   if (setErrorHandler) {
-    const ErrorHandler before = setErrorHandler(ForgiveVanishedFrames);
-    if (before != ForgiveVanishedFrames) handlerBefore = before;
+    const ErrorHandler before = setErrorHandler(ForgiveWindowsInPassing);
+    if (before != ForgiveWindowsInPassing) handlerBefore = before;
   }
   SDL_UnloadObject(library);
 }

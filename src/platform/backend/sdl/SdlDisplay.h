@@ -5,6 +5,7 @@
 #pragma once
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace platform::sdl {
 
@@ -19,9 +20,19 @@ bool HasWindowManager(SDL_Window* window);
 // and no minimise or maximise buttons. Nothing on displays that are not X.
 void MarkAsDialog(SDL_Window* window);
 
+// SDL names the root window as the parent of every X window it makes; a window manager may
+// then take the game's own window for a dialog of nobody (modal, or deaf to a click). This
+// removes that for a window of the game's own.
+void MakeTopLevel(SDL_Window* window);
+
+// Whether an X event (SDL's window-system event) may mean that a window manager came or went:
+// the root's check window changed, or one of our windows was framed or unframed.
+bool WindowManagerMayHaveChanged(const SDL_SysWMmsg& message);
+
 // On X, lets the game outlive SDL asking about a window frame the window manager has just
-// destroyed (a dialog hidden while it moved); other X errors end the program as before.
-// Nothing on displays that are not X. Call after SDL's video has started.
-void TolerateVanishingFrames();
+// destroyed (a dialog hidden while it moved) and a focus asked for a window not yet viewable
+// (a window manager that started after the game has not framed it yet); other X errors end the
+// program as before. Nothing on displays that are not X. Call after SDL's video has started.
+void TolerateWindowsInPassing();
 
 }  // namespace platform::sdl

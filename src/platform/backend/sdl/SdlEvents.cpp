@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlKeymap.h"
 #include "platform/backend/sdl/SdlPads.h"
 
@@ -97,6 +98,9 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
       event = Make(down ? EventKind::ButtonDown : EventKind::ButtonUp, sdlEvent.button.windowID, x, y);
       return true;
     }
+    case SDL_SYSWMEVENT:
+      if (sdlEvent.syswm.msg && sdl::WindowManagerMayHaveChanged(*sdlEvent.syswm.msg)) LookForWindowManager();
+      return false;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       if (pads_) pads_->HandleDeviceEvent(sdlEvent);
@@ -134,6 +138,11 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
       Redraw(*entry);
       event = Make(EventKind::Exposed, id);
       return true;
+    case SDL_WINDOWEVENT_SHOWN:
+      // A dialog takes the keys once it can: a window manager that started after the game
+      // gives a newly framed window no focus of its own.
+      if (entry->owner != 0) SDL_SetWindowInputFocus(entry->window);
+      return false;
     case SDL_WINDOWEVENT_MINIMIZED:
       event = Make(EventKind::Minimized, id);
       return true;

@@ -67,6 +67,7 @@ WindowId SdlBackend::OpenMainWindow(const std::string& title, int frameWidth, in
   height = std::clamp(height, frameHeight / 4, std::max(frameHeight / 4, usable.h));
   Window* entry = NewWindow(title, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!entry) return 0;
+  sdl::MakeTopLevel(entry->window);
   SDL_SetWindowMinimumSize(entry->window, frameWidth / 4, frameHeight / 4);
   entry->frameWidth = frameWidth;
   entry->frameHeight = frameHeight;
@@ -240,6 +241,11 @@ SdlBackend::Window* SdlBackend::OpenDialogOf(WindowId owner) {
     if (!entry->spare && entry->owner == owner && owner != 0) return entry.get();
   }
   return nullptr;
+}
+
+void SdlBackend::LookForWindowManager() {
+  Window* main = Find(mainWindow_);
+  if (main) hasWindowManager_ = sdl::HasWindowManager(main->window) ? 1 : 0;
 }
 
 void SdlBackend::GiveFocus(Window& entry) {
