@@ -4,10 +4,13 @@
 // benchmarks: the platform context lives as long as the program.
 #include <benchmark/benchmark.h>
 
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/context/Context.h"
 
 int main(int argc, char** argv) {
-  const platform::Context context;
+  platform::Context context;
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchmarkRun.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/context/Context.h"
 #include "platform/device/Device.h"
 
@@ -343,7 +344,9 @@ void CompareFrames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::Context context;
+  platform::Context context;
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   // Both renderers in turns, in random order, several times: a machine busy with other work
   // then slows both alike instead of skewing the ratio. Flags on the command line come later
   // and win.

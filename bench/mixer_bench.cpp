@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <libopenmpt/libopenmpt.hpp>
 #include <string>
 #include <vector>
 

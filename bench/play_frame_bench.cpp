@@ -24,6 +24,7 @@
 
 #include "BenchmarkRun.h"
 #include "ShippedGame.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/context/Context.h"
 #include "platform/device/Device.h"
 #include "platform/sound/AudioLibrary.h"
@@ -360,7 +361,9 @@ void CompareReplays() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const platform::Context context;
+  platform::Context context;
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::Env();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "gfx/DSprite.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/context/Context.h"
 #include "platform/device/Device.h"
 #include "MemoryFile.h"
@@ -76,7 +77,9 @@ void CheckCut(const gfx::DSprite& sprite) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const platform::Context context;  // each input meets the platform as a fresh start would
+  platform::Context context;  // each input meets the platform as a fresh start would
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   // SDL_image 2.6's SVG reader (chosen by content: "<svg" in the first 4 KB) loses 16 bytes on
   // some malformed files. The leak is the system library's, and the game ships no SVG pictures,
   // so such inputs are left out rather than every leak check weakened.

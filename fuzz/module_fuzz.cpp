@@ -13,6 +13,7 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
@@ -37,7 +38,8 @@ void RenderSome(platform::sound::Mixer& mixer, int blocks) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
-  auto module = platform::sound::LoadModule(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  platform::SystemCodecs codecs;
+  auto module = codecs.LoadTune(std::string_view(reinterpret_cast<const char*>(data), size), error);
   if (!module) {
     Require(!error.empty(), "a failed load without a reason");
     return 0;

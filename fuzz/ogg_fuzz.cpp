@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
@@ -28,7 +29,9 @@ void Require(bool condition, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
-  auto sample = platform::sound::DecodeVorbis(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  platform::SystemCodecs codecs;
+  auto sample = codecs.DecodeSound(std::string_view(reinterpret_cast<const char*>(data), size),
+                                   platform::sound::kMaxEffectSeconds, error);
   if (!sample) {
     Require(!error.empty(), "a failed decode without a reason");
     return 0;

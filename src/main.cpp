@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "cli/CommandLine.h"
 #include "config/BuildConfig.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/context/Context.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   if (parsed.exitStatus) return *parsed.exitStatus;
 
   platform::Context context;
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   platform::SdlBackend backend;
   context.InstallBackend(&backend);
   return app::RunGame(display);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/codecs/Codecs.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -49,6 +50,25 @@ TEST(ContextTest, AnInnerContextStandsInForTheOuterAndGivesItBackAsItWas) {
   EXPECT_EQ(&platform::Context::Current(), &outer);
   EXPECT_EQ(platform::InstalledBackend(), &backend);
   EXPECT_EQ(outer.Get<Part<'o'>>().value, 1);
+}
+
+// Codecs keep nothing of a run, so an inner context decodes with its outer one's; a context that
+// has none decodes nothing and says so.
+TEST(ContextTest, AnInnerContextKeepsTheOuterCodecsAndOneWithoutAnyDecodesNothing) {
+  platform::Codecs* installed = platform::Context::Current().InstalledCodecs();
+  ASSERT_NE(installed, nullptr) << "each test's context has the desktop's codecs";
+  {
+    const platform::Context inner;
+    EXPECT_EQ(&platform::CurrentCodecs(), installed);
+    platform::InstallCodecs(nullptr);
+    std::string why;
+    EXPECT_FALSE(platform::CurrentCodecs().DecodeSound("OggS", 60, why));
+    EXPECT_EQ(why, "no decoders installed");
+    EXPECT_FALSE(platform::CurrentCodecs().DecodePicture({}, {4096, 1u << 24}));
+    EXPECT_EQ(platform::CurrentCodecs().OpenFace("DejaVu Sans", 10, false, false).trouble,
+              platform::OpenedFace::Trouble::NoRenderer);
+  }
+  EXPECT_EQ(&platform::CurrentCodecs(), installed);
 }
 
 TEST(ContextTest, ABackendThatEndsWhileInstalledLeavesTheContextWithoutOne) {

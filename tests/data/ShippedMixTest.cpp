@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/backend/codecs/SystemCodecs.h"
+#include "platform/context/Context.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
 #include "sound/Loudness.h"
@@ -65,10 +70,14 @@ double Percentile(std::vector<double> values, double share) {
 class ShippedMixTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string error;
-    auto module = sound::LoadModuleFile(DataFile("music/game.mod"), error);
-    ASSERT_TRUE(module) << error;
-    passSeconds_ = module->get_duration_seconds();
+    // Suites are set up outside any test's platform context.
+    platform::Context context;
+    platform::SystemCodecs codecs;
+    context.InstallCodecs(&codecs);
+    std::ifstream file(DataFile("music/game.mod"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream playerLog;
+    passSeconds_ = openmpt::module(bytes.data(), bytes.size(), playerLog).get_duration_seconds();
     sound::Mixer mixer;
     AddMusic(mixer);
     music_ = new Frames(Render(mixer, static_cast<size_t>(2 * passSeconds_ * kRate) + 3 * kRate));

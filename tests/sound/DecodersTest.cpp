@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
-#include <libopenmpt/libopenmpt.hpp>
 
 #include "sound/Signal.h"
 #include "support/TestSupport.h"
@@ -87,11 +87,18 @@ TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
   }
 }
 
-TEST(DecodersTest, TheTinyModuleLastsOnePassOfEightRows) {
+TEST(DecodersTest, TheTinyModulePlaysItsEightRowsOnceAndEnds) {
   std::string error;
   const auto module = LoadModuleFile(Fixture("tiny.mod"), error);
   ASSERT_TRUE(module) << error;
-  EXPECT_NEAR(module->get_duration_seconds(), 0.48, 1e-3);
+  module->SetLooping(false);
+  std::vector<float> out(2 * 512);
+  size_t frames = 0, got = 0;
+  while ((got = module->Render(kOutputRate, 512, out.data())) > 0 && frames < kOutputRate) frames += got;
+  // Its eight rows take 0.48 s; the player lets the last notes ring a little past them.
+  EXPECT_GE(static_cast<double>(frames) / kOutputRate, 0.48);
+  EXPECT_LE(static_cast<double>(frames) / kOutputRate, 0.6);
+  EXPECT_EQ(module->Render(kOutputRate, 512, out.data()), 0u) << "an ended tune stays ended";
 }
 
 }  // namespace

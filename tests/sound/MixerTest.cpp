@@ -7,7 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <libopenmpt/libopenmpt.hpp>
 
 #include "sound/Signal.h"
 #include "platform/sound/Decoders.h"
@@ -41,7 +40,7 @@ SampleData Ramp(uint32_t frames, float step, uint32_t rate = kOutputRate) {
 
 std::string Fixture(const std::string& name) { return (test::SourceDir() / "tests/fixtures/audio" / name).string(); }
 
-std::unique_ptr<openmpt::module> TinyModule() {
+std::unique_ptr<platform::Tune> TinyModule() {
   std::string error;
   auto module = LoadModuleFile(Fixture("tiny.mod"), error);
   EXPECT_TRUE(module) << error;

@@ -22,6 +22,7 @@
 #include "cli/CommandLine.h"
 #include "config/BuildConfig.h"
 #include "game/GameWorld.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/context/Context.h"
 #include "platform/keyboard/Keyboard.h"
@@ -436,6 +437,8 @@ int main(int argc, char** argv) {
   backend.SetDialogWay(options.dialogWay);
   backend.SetClassicDialogLook(options.classicDialogLook);
   platform::Context context(&backend);
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
   platform::sound::SetRecording(true);
 
   auto game = std::make_unique<script::ScriptedGame>(options.haveSeed ? std::optional(options.seed) : std::nullopt);

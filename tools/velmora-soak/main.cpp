@@ -25,6 +25,7 @@
 #include "app/GameApp.h"
 #include "game/GameState.h"
 #include "game/GameWorld.h"
+#include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/context/Context.h"
 #include "platform/keyboard/Keyboard.h"
@@ -276,6 +277,7 @@ class Soak {
   explicit Soak(const Options& options) : options_(options) {
     backend_.SetFrameTime(kFrameTime);
     context_.InstallBackend(&backend_);
+    context_.InstallCodecs(&codecs_);
     game_ = std::make_unique<app::GameApp>(options.seed);
   }
   ~Soak() { game_.reset(); }
@@ -415,6 +417,7 @@ class Soak {
 
   Options options_;
   platform::Context context_;
+  platform::SystemCodecs codecs_;
   platform::HeadlessBackend backend_;
   std::unique_ptr<app::GameApp> game_;
   Autopilot autopilot_;

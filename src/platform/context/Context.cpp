@@ -10,7 +10,10 @@ namespace {
 Context* current = nullptr;
 }
 
-Context::Context(Backend* backend) : backend_(backend), outer_(current) { current = this; }
+Context::Context(Backend* backend)
+    : backend_(backend), codecs_(current ? current->codecs_ : nullptr), outer_(current) {
+  current = this;
+}
 
 Context::~Context() {
   while (!parts_.empty()) parts_.pop_back();

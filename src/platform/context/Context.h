@@ -13,6 +13,7 @@
 namespace platform {
 
 class Backend;
+class Codecs;
 
 class Context {
  public:
@@ -30,6 +31,9 @@ class Context {
 
   Backend* InstalledBackend() const { return backend_; }
   void InstallBackend(Backend* backend) { backend_ = backend; }
+  // The decoders in use (see platform/codecs/Codecs.h); a new context starts with its outer one's.
+  Codecs* InstalledCodecs() const { return codecs_; }
+  void InstallCodecs(Codecs* codecs) { codecs_ = codecs; }
 
   // The part a service keeps in this context, made on first use. Parts end with the context,
   // in the reverse order they were made.
@@ -55,6 +59,7 @@ class Context {
   };
 
   Backend* backend_;
+  Codecs* codecs_;
   std::vector<Slot> parts_;
   Context* outer_;
 };

@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/device/PngWriter.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,31 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/Codecs.h"
+
 namespace platform {
 namespace {
 
-bool Encode(const Surface& frame, std::FILE* file) {
-  std::vector<uint32_t> opaque(frame.Pixels());
-  for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      opaque.data(), static_cast<int>(frame.Width()), static_cast<int>(frame.Height()), 32,
-      static_cast<int>(frame.Width() * 4), SDL_PIXELFORMAT_ARGB8888);
-  SDL_RWops* out = surface ? SDL_RWFromFP(file, SDL_FALSE) : nullptr;
-  const bool encoded = out && IMG_SavePNG_RW(surface, out, 0) == 0;
-  if (out) SDL_RWclose(out);  // leaves the file open
-  SDL_FreeSurface(surface);
-  return encoded;
-}
-
 // Writes the picture into `file` and closes it; false with `why` set when it could not.
 bool WriteFile(const Surface& frame, std::FILE* file, std::string* why) {
-  const bool encoded = Encode(frame, file);
+  Picture opaque{frame.Width(), frame.Height(), frame.Pixels()};
+  for (uint32_t& pixel : opaque.pixels) pixel |= 0xFF000000u;
+  std::string bytes, encodeWhy;
+  const bool encoded = CurrentCodecs().EncodePng(opaque, bytes, encodeWhy);
   errno = 0;
-  const bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
+  const bool flushed = (!encoded || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+                       std::fflush(file) == 0 && std::ferror(file) == 0;
   const int error = errno;
   const bool closed = std::fclose(file) == 0;
   if (encoded && flushed && closed) return true;
-  if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : IMG_GetError());
+  if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : encodeWhy);
   return false;
 }
 

@@ -2,15 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/framework/TextFont.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/codecs/Codecs.h"
 #include "platform/device/Device.h"
-#include "platform/framework/FontMatch.h"
 #include "platform/report/Report.h"
 
 namespace platform {
@@ -18,20 +16,8 @@ namespace {
 
 constexpr int kFirstChar = 32, kLastChar = 126;
 constexpr int kGlyphCount = kLastChar - kFirstChar + 1;
-constexpr int kDpi = 96;  // the desktop's usual resolution for converting points to pixels
 
 bool InRange(unsigned char c) { return c >= kFirstChar && c <= kLastChar; }
-
-TTF_Font* OpenFont(const FontFile& file, uint32_t points) {
-  if (file.path.empty()) return nullptr;
-  TTF_Font* font = TTF_OpenFontIndexDPI(file.path.c_str(), static_cast<int>(points), file.index, kDpi, kDpi);
-  if (!font) return nullptr;
-  int style = TTF_STYLE_NORMAL;
-  if (file.synthesizeBold) style |= TTF_STYLE_BOLD;
-  if (file.synthesizeItalic) style |= TTF_STYLE_ITALIC;
-  TTF_SetFontStyle(font, style);
-  return font;
-}
 
 // The render states a glyph quad needs, set for the call and put back afterwards so that the
 // caller's drawing state is untouched.
@@ -90,13 +76,9 @@ struct TextFont::Glyphs {
     bool visible = false;
   };
 
-  ~Glyphs() {
-    if (font) TTF_CloseFont(font);
-  }
   bool BuildAtlas(Device& device);
 
-  TTF_Font* font = nullptr;
-  std::string file;
+  std::unique_ptr<GlyphFace> face;
   int32_t lineHeight = 0;
   std::array<Glyph, kGlyphCount> glyph{};
   std::unique_ptr<Texture> atlas;
@@ -104,23 +86,13 @@ struct TextFont::Glyphs {
 };
 
 bool TextFont::Glyphs::BuildAtlas(Device& device) {
-  std::array<SDL_Surface*, kGlyphCount> rendered{};
+  std::array<GlyphImage, kGlyphCount> rendered{};
   int64_t area = 0;
   for (int i = 0; i < kGlyphCount; ++i) {
-    const auto c = static_cast<Uint32>(kFirstChar + i);
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, c, &minx, &maxx, &miny, &maxy, &advance) == 0) {
-      glyph[i].advance = advance;
-      glyph[i].offsetX = std::min(0, minx);
-    }
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, c, SDL_Color{255, 255, 255, 255});
-    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(surface);
-      surface = converted;
-    }
-    rendered[i] = surface;
-    if (surface) area += static_cast<int64_t>(surface->w + 1) * (surface->h + 1);
+    rendered[i] = face->Draw(static_cast<char32_t>(kFirstChar + i));
+    glyph[i].advance = rendered[i].advance;
+    glyph[i].offsetX = std::min(0, rendered[i].minX);
+    if (rendered[i].drawn) area += static_cast<int64_t>(rendered[i].width + 1) * (rendered[i].height + 1);
   }
 
   // One row after another, a pixel of space between cells.
@@ -128,8 +100,8 @@ bool TextFont::Glyphs::BuildAtlas(Device& device) {
   while (static_cast<int64_t>(width) * width < area * 2 && width < 4096) width *= 2;
   int32_t x = 0, y = 0, rowHeight = 0;
   for (int i = 0; i < kGlyphCount; ++i) {
-    if (!rendered[i]) continue;
-    const int32_t w = rendered[i]->w, h = rendered[i]->h;
+    if (!rendered[i].drawn) continue;
+    const auto w = static_cast<int32_t>(rendered[i].width), h = static_cast<int32_t>(rendered[i].height);
     if (x + w > width) {
       x = 0;
       y += rowHeight + 1;
@@ -151,23 +123,16 @@ bool TextFont::Glyphs::BuildAtlas(Device& device) {
     atlasWidth = static_cast<float>(level->Width());
     atlasHeight = static_cast<float>(level->Height());
   }
-  for (int i = 0; i < kGlyphCount; ++i) {
-    SDL_Surface* surface = rendered[i];
-    if (!surface) continue;
-    if (level && SDL_LockSurface(surface) == 0) {
-      for (int32_t row = 0; row < surface->h; ++row) {
-        const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                static_cast<ptrdiff_t>(row) * surface->pitch);
-        uint32_t* dest = level->Row(static_cast<uint32_t>(glyph[i].y + row)) + glyph[i].x;
-        for (int32_t col = 0; col < surface->w; ++col) {
-          const uint32_t alpha = source[col] >> 24;
-          dest[col] = alpha << 24 | 0x00FFFFFFu;
-          if (alpha != 0) glyph[i].visible = true;
-        }
+  for (int i = 0; i < kGlyphCount && level; ++i) {
+    const GlyphImage& image = rendered[i];
+    for (uint32_t row = 0; row < image.height; ++row) {
+      const uint8_t* source = image.coverage.data() + static_cast<size_t>(row) * image.width;
+      uint32_t* dest = level->Row(static_cast<uint32_t>(glyph[i].y) + row) + glyph[i].x;
+      for (uint32_t col = 0; col < image.width; ++col) {
+        dest[col] = uint32_t{source[col]} << 24 | 0x00FFFFFFu;
+        if (source[col] != 0) glyph[i].visible = true;
       }
-      SDL_UnlockSurface(surface);
     }
-    SDL_FreeSurface(surface);
   }
   return level != nullptr;
 }
@@ -180,33 +145,17 @@ TextFont::~TextFont() { DestroyDeviceObjects(); }
 Status TextFont::BuildDeviceObjects(Device* device) {
   DestroyDeviceObjects();
   if (!device || points_ == 0) return kFail;
-  // SDL_ttf counts its users itself: each font alive holds one start of it.
-  if (TTF_Init() != 0) {
-    Report(ReportKind::NoFontRenderer, "", std::string("cannot start the font renderer: ") + TTF_GetError());
-    return kFail;
-  }
   const bool bold = (flags_ & fontflag::Bold) != 0, italic = (flags_ & fontflag::Italic) != 0;
-  auto glyphs = std::make_unique<Glyphs>();
-  FontFile file = MatchFontFile(face_, bold, italic);
-  glyphs->font = OpenFont(file, points_);
-  if (!glyphs->font) {
-    // A matched file that does not open: the installed fallback instead.
-    const std::string failed = file.path;
-    file = FontFile{FallbackFontFile(bold, italic)};
-    glyphs->font = OpenFont(file, points_);
-    if (!glyphs->font) {
-      Report(ReportKind::NoFont, face_, "no usable font for \"" + face_ + "\" (tried " + failed + " and " + file.path + ")");
-      TTF_Quit();
-      return kFail;
-    }
-  }
-  glyphs->file = file.path;
-  glyphs->lineHeight = TTF_FontHeight(glyphs->font);
-  if (!glyphs->BuildAtlas(*device)) {
-    glyphs.reset();
-    TTF_Quit();
+  OpenedFace opened = CurrentCodecs().OpenFace(face_, points_, bold, italic);
+  if (!opened.face) {
+    if (opened.trouble == OpenedFace::Trouble::NoRenderer) Report(ReportKind::NoFontRenderer, "", opened.why);
+    else Report(ReportKind::NoFont, face_, opened.why);
     return kFail;
   }
+  auto glyphs = std::make_unique<Glyphs>();
+  glyphs->face = std::move(opened.face);
+  glyphs->lineHeight = glyphs->face->LineHeight();
+  if (!glyphs->BuildAtlas(*device)) return kFail;
   glyphs_ = std::move(glyphs);
   device_ = device;
   return kOk;
@@ -217,17 +166,14 @@ Status TextFont::RestoreDeviceState() { return glyphs_ ? kOk : kFail; }
 Status TextFont::DropDeviceState() { return kOk; }
 
 Status TextFont::DestroyDeviceObjects() {
-  if (glyphs_) {
-    glyphs_.reset();
-    TTF_Quit();
-  }
+  glyphs_.reset();
   device_ = nullptr;
   return kOk;
 }
 
 const std::string& TextFont::MatchedFile() const {
   static const std::string none;
-  return glyphs_ ? glyphs_->file : none;
+  return glyphs_ ? glyphs_->face->File() : none;
 }
 
 Status TextFont::MeasureText(const std::string& text, TextSize* size) const {

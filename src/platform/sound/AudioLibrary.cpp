@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/AudioLibrary.h"
 
-#include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <utility>
 

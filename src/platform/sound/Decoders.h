@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading sound files into what the mixer plays: Ogg Vorbis decoded whole, tracker modules
-// handed to the module player.
+// Reading sound files into what the mixer plays, through the installed codecs: effects decoded
+// whole, music handed over as a tune that renders itself.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "platform/codecs/Codecs.h"
 #include "platform/sound/Mixer.h"
 
 namespace platform::sound {
@@ -19,10 +19,8 @@ inline constexpr uint32_t kMaxEffectSeconds = 60;
 // Any rate and channel count: mono goes to both sides, more than two channels keep the front
 // left and front right ones. On failure returns nothing and says why in `error`.
 std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string& error);
-std::optional<SampleData> DecodeVorbis(std::string_view fileBytes, std::string& error);
 
-// Any format the module player knows; returns null and says why in `error`.
-std::unique_ptr<openmpt::module> LoadModuleFile(const std::string& path, std::string& error);
-std::unique_ptr<openmpt::module> LoadModule(std::string_view fileBytes, std::string& error);
+// Any format the music player knows; returns null and says why in `error`.
+std::unique_ptr<Tune> LoadModuleFile(const std::string& path, std::string& error);
 
 }  // namespace platform::sound

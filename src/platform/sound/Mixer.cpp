@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <libopenmpt/libopenmpt.hpp>
 
 #include "platform/sound/Resampler.h"
 
@@ -72,7 +71,7 @@ struct Mixer::Sample {
 
 struct Mixer::Music {
   Handle id = 0;
-  std::unique_ptr<openmpt::module> module;
+  std::unique_ptr<Tune> module;
   Channel channel;
   bool playing = false;
   std::vector<float> ahead;  // interleaved frames the module gave and the mix has yet to take
@@ -137,12 +136,12 @@ Handle Mixer::Play(Handle sampleHandle, const PlayRequest& request) {
   return slot->id;
 }
 
-Handle Mixer::AddMusic(std::unique_ptr<openmpt::module> module, uint32_t flags) {
+Handle Mixer::AddMusic(std::unique_ptr<Tune> module, uint32_t flags) {
   if (!module) return 0;
   auto music = std::make_unique<Music>();
   music->id = NewHandle();
   music->module = std::move(module);
-  music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
+  music->module->SetLooping((flags & kMusicLoop) != 0);
   music->ahead.resize(2 * static_cast<size_t>(kMusicAheadFrames));  // here, not in the audio thread
   musics_.push_back(std::move(music));
   return musics_.back()->id;
@@ -159,8 +158,8 @@ bool Mixer::PlayMusic(Handle musicHandle, uint32_t position, uint32_t flags, boo
   (void)reset;
   Music* music = FindMusic(musicHandle);
   if (!music) return false;
-  music->module->set_repeat_count((flags & kMusicLoop) ? -1 : 0);
-  music->module->set_position_order_row(static_cast<int32_t>(position & 0xFFFF), static_cast<int32_t>(position >> 16));
+  music->module->SetLooping((flags & kMusicLoop) != 0);
+  music->module->Seek(static_cast<int32_t>(position & 0xFFFF), static_cast<int32_t>(position >> 16));
   music->DropAhead();
   music->playing = true;
   music->channel.paused = false;
@@ -246,12 +245,7 @@ void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
 void Mixer::RenderAhead(Music& music) {
   music.aheadAt = music.aheadEnd = 0;
   while (music.aheadEnd < kMusicAheadFrames && !music.moduleEnded) {
-    size_t got = 0;
-    try {
-      got = music.module->read_interleaved_stereo(kOutputRate, kMusicChunkFrames, music.ahead.data() + 2 * music.aheadEnd);
-    } catch (...) {
-      got = 0;  // a player fault ends the music rather than the program
-    }
+    const size_t got = music.module->Render(kOutputRate, kMusicChunkFrames, music.ahead.data() + 2 * music.aheadEnd);
     music.aheadEnd += got;
     music.moduleEnded = got < kMusicChunkFrames;
   }

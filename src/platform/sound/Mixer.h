@@ -9,22 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/codecs/Codecs.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/Limiter.h"
 #include "platform/sound/Resampler.h"
 
-namespace openmpt {
-class module;
-}
-
 namespace platform::sound {
 
 // A fully decoded sound at its own rate: interleaved left and right frames.
-struct SampleData {
-  uint32_t rate = kOutputRate;
-  std::vector<float> frames;
-  uint32_t FrameCount() const { return static_cast<uint32_t>(frames.size() / 2); }
-};
+using SampleData = SoundClip;
+static_assert(SoundClip{}.rate == kOutputRate);
 
 // Arguments of one sample play; the kKeep values take the sample's own.
 struct PlayRequest {
@@ -65,8 +59,8 @@ class Mixer {
   // was not loaded with kSampleOverPosition.
   Handle Play(Handle sample, const PlayRequest& request);
 
-  // flags: kMusicLoop makes the module repeat forever. A module is silent until PlayMusic.
-  Handle AddMusic(std::unique_ptr<openmpt::module> module, uint32_t flags);
+  // flags: kMusicLoop makes the tune repeat forever. A tune is silent until PlayMusic.
+  Handle AddMusic(std::unique_ptr<Tune> tune, uint32_t flags);
   bool RemoveMusic(Handle music);
   // position: order in the low 16 bits, row in the high 16 bits. The flags given replace the
   // module's own (so kMusicLoop decides the looping from here on). Setting a position always

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/framework/FontMatch.h"
+#include "platform/backend/codecs/FontMatch.h"
 
 #include <fontconfig/fontconfig.h>
 
