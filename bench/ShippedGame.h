@@ -66,7 +66,6 @@ class ShippedDataFolder {
 struct Environment {
   Environment() {
     platform::InstallBackend(&backend);
-    platform::sound::SetRecording(false);
   }
   ShippedDataFolder folder;
   platform::HeadlessBackend backend;

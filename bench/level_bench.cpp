@@ -53,7 +53,6 @@ void BM_WholeLevel(benchmark::State& state) {
   bench::ShippedDataFolder folder;
   platform::HeadlessBackend backend;
   platform::InstallBackend(&backend);
-  platform::sound::SetRecording(false);
 
   LevelResult last;
   for (auto _ : state) {

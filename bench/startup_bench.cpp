@@ -65,7 +65,6 @@ bool StartInChild(StartTimes& times) {
     close(fds[0]);
     platform::HeadlessBackend backend;
     platform::InstallBackend(&backend);
-    platform::sound::SetRecording(false);
     std::unique_ptr<app::GameApp> game;
     const StartTimes measured = StartOnce(backend, game);
     const bool sent = write(fds[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
@@ -112,7 +111,6 @@ void BM_StartupWarm(benchmark::State& state) {
   bench::ShippedDataFolder folder;
   platform::HeadlessBackend backend;
   platform::InstallBackend(&backend);
-  platform::sound::SetRecording(false);
   std::unique_ptr<app::GameApp> game;
   StartOnce(backend, game);  // fills the decode cache and fontconfig
   game.reset();

@@ -100,7 +100,6 @@ void PutBack(game::GameWorld& world) {
 
 void BM_WorldUpdate(benchmark::State& state) {
   LevelFolder folder;
-  platform::sound::SetRecording(false);
   props::PropertyNode level;
   BuildLevel(level);
   platform::Device device;

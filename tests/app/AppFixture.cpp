@@ -82,7 +82,7 @@ void WriteDataFolder(const std::filesystem::path& root, const std::set<std::stri
 
 AppTest::AppTest() {
   platform::InstallBackend(&backend);
-  platform::sound::SetRecording(true);
+  platform::sound::AttachListener(&audioCalls);
   game::gameState.catchChain = 0;
   backend.SetExitHook([](int code) { throw ProcessExit{code}; });
   cwd.emplace(dir.Path());
@@ -139,7 +139,7 @@ void AppTest::Hover(const Box& box) {
 }
 
 std::vector<std::string> AppTest::Audio(const std::string& call) const {
-  const auto& calls = platform::sound::RecordedCalls();
+  const auto& calls = audioCalls.Calls();
   std::vector<std::string> found;
   for (size_t i = audioSeen; i < calls.size(); ++i) {
     if (calls[i].call != call) continue;
@@ -154,7 +154,7 @@ std::vector<std::string> AppTest::Audio(const std::string& call) const {
   return found;
 }
 
-void AppTest::MarkAudio() { audioSeen = platform::sound::RecordedCalls().size(); }
+void AppTest::MarkAudio() { audioSeen = audioCalls.Calls().size(); }
 
 TextScratch::TextScratch(const platform::Device& like) {
   for (uint32_t i = 0; i < static_cast<uint32_t>(platform::RenderState::Count); ++i) {

@@ -18,6 +18,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/framework/TextFont.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 #include "support/RecordingCallbacks.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +77,7 @@ class AppTest : public ::testing::Test {
   test::TempDir dir;
   std::optional<test::ScopedWorkingDir> cwd;
   platform::HeadlessBackend backend;
+  platform::sound::CallRecord audioCalls;
   std::unique_ptr<RecordingGame> game;
   size_t audioSeen = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class OptionsDialogTest : public ::testing::Test {
  protected:
   OptionsDialogTest() {
     platform::InstallBackend(&backend);
-    platform::sound::SetRecording(true);
+    platform::sound::AttachListener(&audioCalls);
     game::ResetPlayerRecord();
     game::ResetGameState();
   }
@@ -41,9 +42,9 @@ class OptionsDialogTest : public ::testing::Test {
   }
 
   // The SetGlobalVolumes calls recorded so far, as "music,sample,stream".
-  static std::vector<std::string> VolumeCalls() {
+  std::vector<std::string> VolumeCalls() const {
     std::vector<std::string> calls;
-    for (const platform::sound::RecordedCall& call : platform::sound::RecordedCalls()) {
+    for (const platform::sound::RecordedCall& call : audioCalls.Calls()) {
       if (call.call != "SetGlobalVolumes") continue;
       std::string text;
       for (const auto& arg : call.args) text += (text.empty() ? "" : ",") + arg.second;
@@ -53,6 +54,7 @@ class OptionsDialogTest : public ::testing::Test {
   }
 
   platform::HeadlessBackend backend;
+  platform::sound::CallRecord audioCalls;
 };
 
 TEST_F(OptionsDialogTest, OpeningRaisesTheRecordToTheCurrentRunAndShowsIt) {

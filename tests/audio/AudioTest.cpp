@@ -11,6 +11,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/context/Context.h"
 #include "platform/report/Report.h"
+#include "platform/sound/CallRecord.h"
 #include "sound/FakeAudioBackend.h"
 #include "sound/Signal.h"
 #include "support/TestSupport.h"
@@ -38,13 +39,15 @@ class AudioTest : public ::testing::Test {
   }
   // The sound library as a fresh run meets it: nothing loaded, the record empty and on.
   void Restart() {
+    calls_.reset();
     run_.reset();
     run_.emplace(&backend);
-    sound::SetRecording(true);
+    calls_.emplace();
+    sound::AttachListener(&*calls_);
   }
   std::vector<std::string> CallNames() const {
     std::vector<std::string> names;
-    for (const auto& c : sound::RecordedCalls()) names.push_back(c.call);
+    for (const auto& c : calls_->Calls()) names.push_back(c.call);
     return names;
   }
 
@@ -55,6 +58,9 @@ class AudioTest : public ::testing::Test {
 
  private:
   std::optional<platform::Context> run_;
+
+ protected:
+  std::optional<sound::CallRecord> calls_;  // made after the run it listens to, and ended before
 };
 
 TEST_F(AudioTest, StartAudioOpensOutputLoadsTheEffectsAndLoopsTheMusic) {
@@ -62,7 +68,7 @@ TEST_F(AudioTest, StartAudioOpensOutputLoadsTheEffectsAndLoopsTheMusic) {
   const std::vector<std::string> order = {"LibraryVersion", "OpenOutput", "StartOutput", "LoadSample", "LoadSample",
                                           "LoadSample",     "LoadMusic",  "PlayMusic"};
   ASSERT_EQ(CallNames(), order);
-  const auto& calls = sound::RecordedCalls();
+  const auto& calls = calls_->Calls();
   EXPECT_EQ(calls[1].args, (Args{{"device", "-1"}, {"rate", "44100"}, {"flags", "0"}, {"window", "9"}}));
   const sound::Handle handles[] = {jumpSample, getSample, buttonSample, musicChannel};
   const char* names[] = {"jump", "get", "button", "music"};
@@ -134,10 +140,10 @@ TEST_F(AudioTest, AnotherLibraryVersionGivesTheMessageBoxAndNoLaterCallHasAnEffe
 TEST_F(AudioTest, FreeAudioFreesInOrderAndClosesTheOutput) {
   ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
   const sound::Handle handles[] = {jumpSample, getSample, buttonSample, musicChannel};
-  const size_t before = sound::RecordedCalls().size();
+  const size_t before = calls_->Calls().size();
   FreeAudio(musicChannel);
 
-  const auto& calls = sound::RecordedCalls();
+  const auto& calls = calls_->Calls();
   ASSERT_EQ(calls.size(), before + 5);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"FreeSample", std::to_string(handles[0])}, {"FreeSample", std::to_string(handles[1])},
@@ -155,8 +161,8 @@ TEST_F(AudioTest, VolumesAreTheRecordStepsTimesTwentyFive) {
   ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
   for (uint8_t step = 0; step <= 4; ++step) {
     ApplyVolumes(step, static_cast<uint8_t>(4 - step));
-    EXPECT_EQ(sound::RecordedCalls().back().call, "SetGlobalVolumes");
-    EXPECT_EQ(sound::RecordedCalls().back().args,
+    EXPECT_EQ(calls_->Calls().back().call, "SetGlobalVolumes");
+    EXPECT_EQ(calls_->Calls().back().args,
               (Args{{"music", std::to_string(step * 25)}, {"sample", std::to_string(100 - step * 25)}, {"stream", "-1"}}));
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/context/Context.h"
 #include "platform/report/Report.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 
 namespace gametest {
 namespace {
@@ -19,9 +20,9 @@ namespace {
 using game::gameState;
 namespace sound = platform::sound;
 
-std::vector<sound::RecordedCall> CallsNamed(const std::string& name) {
+std::vector<sound::RecordedCall> CallsNamed(const sound::CallRecord& calls, const std::string& name) {
   std::vector<sound::RecordedCall> found;
-  for (const auto& call : sound::RecordedCalls()) {
+  for (const auto& call : calls.Calls()) {
     if (call.call == name) found.push_back(call);
   }
   return found;
@@ -36,7 +37,9 @@ std::string Arg(const sound::RecordedCall& call, const std::string& key) {
 
 class RecordingWorldTest : public WorldTest {
  protected:
-  RecordingWorldTest() { sound::SetRecording(true); }
+  RecordingWorldTest() { sound::AttachListener(&calls); }
+
+  sound::CallRecord calls;
 };
 
 // --- The rabbit ---------------------------------------------------------------------------------
@@ -49,7 +52,8 @@ TEST_F(RecordingWorldTest, RabbitHopsLaneByLaneUpToTheEdgesAndNoFurther) {
   };
   for (const Case c : {Case{true, 4, 0}, Case{false, 5, 9}}) {
     const platform::Context run(platform::InstalledBackend());  // a record of this case's calls alone
-    sound::SetRecording(true);
+    sound::CallRecord caseCalls;
+    sound::AttachListener(&caseCalls);
     world.rabbit.lane = 4;
     int hops = 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
@@ -75,7 +79,7 @@ TEST_F(RecordingWorldTest, RabbitHopsLaneByLaneUpToTheEdgesAndNoFurther) {
     }
     EXPECT_EQ(hops, c.hops) << (c.left ? "left" : "right");
     EXPECT_EQ(world.rabbit.lane, c.lastLane);
-    EXPECT_EQ(CallsNamed("PlaySample").size(), static_cast<size_t>(c.hops)) << "one jump sound per hop, none at the edge";
+    EXPECT_EQ(CallsNamed(caseCalls, "PlaySample").size(), static_cast<size_t>(c.hops)) << "one jump sound per hop, none at the edge";
   }
 }
 
@@ -215,7 +219,7 @@ TEST_F(RecordingWorldTest, ACatchLightsTheGiftStartsASmileScoresAndPlaysAtTheCha
   EXPECT_EQ(gameState.score, 115);
   EXPECT_EQ(gameState.bonusText, "+10");
 
-  const auto plays = CallsNamed("PlaySampleAt");
+  const auto plays = CallsNamed(calls, "PlaySampleAt");
   ASSERT_EQ(plays.size(), 2u);
   EXPECT_EQ(Arg(plays[0], "rate"), "9000");
   EXPECT_EQ(Arg(plays[1], "rate"), "9300");
@@ -256,7 +260,7 @@ TEST_F(RecordingWorldTest, AChainOfCatchesNamesItselfAndWrapsAfter255) {
   }
   // 5 × (1 + … + 255) + 0 + 5 = 163,205, kept to 16 bits.
   EXPECT_EQ(gameState.score, 163205 % 65536);
-  const auto plays = CallsNamed("PlaySampleAt");
+  const auto plays = CallsNamed(calls, "PlaySampleAt");
   ASSERT_EQ(plays.size(), 257u);
   EXPECT_EQ(Arg(plays[254], "rate"), std::to_string((255 + 29) * 300));
   EXPECT_EQ(Arg(plays[255], "rate"), std::to_string(29 * 300));

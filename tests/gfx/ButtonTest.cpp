@@ -8,6 +8,7 @@
 #include "gfx/GUIButton.h"
 #include "gfx/GfxTestSupport.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ TEST_F(Button, HoverEdgesAreStrict) {
 }
 
 // How many times the button sample was played since recording started.
-long ButtonSoundsPlayed() {
+long ButtonSoundsPlayed(const platform::sound::CallRecord& record) {
   const std::string handle = std::to_string(audio::buttonSample);
-  const auto& calls = platform::sound::RecordedCalls();
+  const auto& calls = record.Calls();
   return std::count_if(calls.begin(), calls.end(), [&](const platform::sound::RecordedCall& c) {
     return c.call == "PlaySample" && std::find(c.args.begin(), c.args.end(), std::pair<std::string, std::string>(
                                                                                  "sample", handle)) != c.args.end();
@@ -83,7 +84,8 @@ long ButtonSoundsPlayed() {
 
 TEST_F(Button, SoundPlaysOncePerEntry) {
   Load({{"DestX", "100"}, {"DestY", "200"}});
-  platform::sound::SetRecording(true);
+  platform::sound::CallRecord calls;
+  platform::sound::AttachListener(&calls);
   const platform::sound::Handle saved = audio::buttonSample;
   audio::buttonSample = 0x5A5A;  // stands for a loaded sample; playing an unknown handle does nothing
   struct {
@@ -92,7 +94,7 @@ TEST_F(Button, SoundPlaysOncePerEntry) {
   } const moves[] = {{10, 10, 0}, {120, 220, 1}, {121, 221, 1}, {150, 230, 1}, {100, 220, 1}, {110, 210, 2}, {110, 211, 2}};
   for (const auto& m : moves) {
     button.UpdateHover(m.x, m.y);
-    EXPECT_EQ(ButtonSoundsPlayed(), m.played) << m.x << "," << m.y;
+    EXPECT_EQ(ButtonSoundsPlayed(calls), m.played) << m.x << "," << m.y;
   }
   audio::buttonSample = saved;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/context/Context.h"
+#include "platform/sound/CallRecord.h"
 #include "sound/FakeAudioBackend.h"
 #include "sound/Signal.h"
 #include "support/TestSupport.h"
@@ -20,9 +21,10 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 class AudioLibraryTest : public ::testing::Test {
  protected:
-  AudioLibraryTest() { SetRecording(true); }
+  AudioLibraryTest() { AttachListener(&calls); }
 
   test::FakeAudioBackend backend;
+  CallRecord calls;
 };
 
 TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
@@ -69,11 +71,11 @@ TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
       {"FreeMusic", {{"music", m}, {"name", musicName}}},
       {"CloseOutput", {}},
   };
-  const auto& calls = RecordedCalls();
-  ASSERT_EQ(calls.size(), expected.size());
-  for (size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].call, expected[i].call) << i;
-    EXPECT_EQ(calls[i].args, expected[i].args) << calls[i].call;
+  const auto& recorded = calls.Calls();
+  ASSERT_EQ(recorded.size(), expected.size());
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    EXPECT_EQ(recorded[i].call, expected[i].call) << i;
+    EXPECT_EQ(recorded[i].args, expected[i].args) << recorded[i].call;
   }
 }
 
@@ -81,23 +83,38 @@ TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
   EXPECT_EQ(LoadSample("no \"such\"\\f\xc3\xafle\n.ogg", 3, 0), 0u);
   EXPECT_FALSE(LastError().empty());
   NameHandle(0, "jump");
-  const auto& calls = RecordedCalls();
-  ASSERT_EQ(calls.size(), 1u);
+  const auto& recorded = calls.Calls();
+  ASSERT_EQ(recorded.size(), 1u);
   const Args expected = {
       {"path", R"("no \"such\"\\f\u00c3\u00afle\u000a.ogg")"}, {"maxPlaybacks", "3"}, {"flags", "0"}, {"handle", "0"}};
-  EXPECT_EQ(calls[0].args, expected);
+  EXPECT_EQ(recorded[0].args, expected);
 }
 
-TEST_F(AudioLibraryTest, NothingIsRecordedWhileRecordingIsOff) {
-  SetRecording(false);
+TEST_F(AudioLibraryTest, WithoutAListenerNothingIsHeardAndOneAttachedLaterHearsFromThenOn) {
+  AttachListener(nullptr);
   const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0);
   NameHandle(sample, "get");
   PlaySample(sample);
-  EXPECT_TRUE(RecordedCalls().empty());
-  SetRecording(true);
+  EXPECT_TRUE(calls.Calls().empty());
+  AttachListener(&calls);
   PlaySample(sample);
-  ASSERT_EQ(RecordedCalls().size(), 1u);
-  EXPECT_EQ(RecordedCalls()[0].args, (Args{{"sample", Num(sample)}, {"name", Quoted("get")}}));
+  NameHandle(sample, "get");
+  PlaySample(sample);
+  ASSERT_EQ(calls.Calls().size(), 2u);
+  EXPECT_EQ(calls.Calls()[0].args, (Args{{"sample", Num(sample)}})) << "a name given unheard is not known";
+  EXPECT_EQ(calls.Calls()[1].args, (Args{{"sample", Num(sample)}, {"name", Quoted("get")}}));
+}
+
+TEST_F(AudioLibraryTest, ARecordThatEndsWhileAttachedLeavesTheLibraryWithoutAListener) {
+  {
+    CallRecord shortLived;
+    AttachListener(&shortLived);
+    PlaySample(0);
+    EXPECT_EQ(shortLived.Calls().size(), 1u);
+  }
+  EXPECT_EQ(AttachedListener(), nullptr);
+  PlaySample(0);  // heard by nobody, and no crash
+  EXPECT_TRUE(calls.Calls().empty());
 }
 
 TEST_F(AudioLibraryTest, WithoutAnOutputDeviceEveryCallStillWorksInSilence) {
@@ -115,7 +132,7 @@ TEST_F(AudioLibraryTest, WithoutAnOutputDeviceEveryCallStillWorksInSilence) {
   EXPECT_TRUE(FreeSample(sample));
   EXPECT_EQ(backend.locks, 0);
   EXPECT_EQ(test::Peak(backend.Render(256)), 0.0f);
-  EXPECT_EQ(RecordedCalls().size(), 9u);
+  EXPECT_EQ(calls.Calls().size(), 9u);
 }
 
 TEST_F(AudioLibraryTest, TheOutputPlaysTheMixerAndChangesTakeTheLock) {

@@ -5,7 +5,7 @@
 #include "Json.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
-#include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 
 namespace script {
 namespace {
@@ -96,9 +96,9 @@ void DumpInput(JsonWriter& json, const ScriptedGame& game) {
   json.EndObject();
 }
 
-void DumpAudio(JsonWriter& json) {
+void DumpAudio(JsonWriter& json, const platform::sound::CallRecord& audio) {
   json.Key("audio").BeginArray();
-  for (const auto& call : platform::sound::RecordedCalls()) {
+  for (const auto& call : audio.Calls()) {
     json.BeginObject();
     json.Field("call", call.call);
     for (const auto& [name, value] : call.args) json.Key(name).Raw(value);
@@ -109,7 +109,7 @@ void DumpAudio(JsonWriter& json) {
 
 }  // namespace
 
-std::string DumpState(const ScriptedGame& game, long frames) {
+std::string DumpState(const ScriptedGame& game, long frames, const platform::sound::CallRecord& audio) {
   JsonWriter json;
   json.BeginObject();
   json.Field("frame", frames);
@@ -118,7 +118,7 @@ std::string DumpState(const ScriptedGame& game, long frames) {
   DumpRecord(json);
   DumpWorld(json, game.world);
   DumpInput(json, game);
-  DumpAudio(json);
+  DumpAudio(json, audio);
   json.Key("callbacks").BeginArray();
   for (const char* name : game.callbacks) json.String(name);
   json.EndArray();

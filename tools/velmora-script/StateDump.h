@@ -5,10 +5,12 @@
 #include <string>
 
 #include "ScriptedGame.h"
+#include "platform/sound/CallRecord.h"
 
 namespace script {
 
-// The runner's JSON state of the game after `frames` frames, on one line.
-std::string DumpState(const ScriptedGame& game, long frames);
+// The runner's JSON state of the game after `frames` frames, on one line, with the audio calls
+// recorded so far.
+std::string DumpState(const ScriptedGame& game, long frames, const platform::sound::CallRecord& audio);
 
 }  // namespace script

@@ -27,6 +27,7 @@
 #include "platform/context/Context.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallRecord.h"
 
 namespace {
 
@@ -193,8 +194,9 @@ bool PadButtonNamed(const std::string& name, platform::PadButton& button) {
 // idle hook; "frames N" there lets N turns of the dialog's loop pass.
 class Runner {
  public:
-  Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game, std::istream& in)
-      : backend_(backend), game_(game), in_(in), recorder_(backend) {
+  Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game, const platform::sound::CallRecord& audioCalls,
+         std::istream& in)
+      : backend_(backend), game_(game), audioCalls_(audioCalls), in_(in), recorder_(backend) {
     backend_.SetIdleHook([this] { FeedModalLoop(); });
   }
 
@@ -321,7 +323,7 @@ class Runner {
       std::string path;
       if (!(words >> path)) Fail(line, "state takes a path");
       std::ofstream out(path, std::ios::binary);
-      out << script::DumpState(game_, frames_) << '\n';
+      out << script::DumpState(game_, frames_, audioCalls_) << '\n';
       if (!out) Fail(line, "could not write " + path);
     } else {
       Fail(line, "unknown command " + command);
@@ -408,6 +410,7 @@ class Runner {
 
   platform::HeadlessBackend& backend_;
   script::ScriptedGame& game_;
+  const platform::sound::CallRecord& audioCalls_;
   std::istream& in_;
   int line_ = 0;
   long modalTurns_ = 0;
@@ -439,7 +442,8 @@ int main(int argc, char** argv) {
   platform::Context context(&backend);
   platform::SystemCodecs codecs;
   context.InstallCodecs(&codecs);
-  platform::sound::SetRecording(true);
+  platform::sound::CallRecord audioCalls;
+  platform::sound::AttachListener(&audioCalls);
 
   auto game = std::make_unique<script::ScriptedGame>(options.haveSeed ? std::optional(options.seed) : std::nullopt);
   game->displayWish = options.display;
@@ -449,7 +453,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::_Exit(1);
   }
-  Runner runner(backend, *game, scriptFile);
+  Runner runner(backend, *game, audioCalls, scriptFile);
   bool ranToEnd = runner.Run();
   std::fflush(stdout);
   // A script that stops without closing leaves the game as a killed process would: nothing is

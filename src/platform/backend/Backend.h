@@ -75,11 +75,6 @@ struct DateTime {
   int hour = 0, minute = 0, second = 0;
 };
 
-// What the disk does to the next durable replace of a file. The real disk is None; a stand-in
-// can be full, refuse to create files, or see the process killed once the new file is written
-// and before it replaces the old one.
-enum class DiskFault { None, Full, ReadOnly, KillWhileSaving };
-
 // How a modal dialog is shown over its owner: in a window of its own, or drawn inside the
 // owner's frame over its dimmed picture, for desktops that cannot keep a separate dialog over
 // its owner (or where there is no second window at all).
@@ -143,9 +138,6 @@ class Backend {
   virtual void OpenUrl(const std::string& url) = 0;
   // Ends the process at once with `code`, without any shutdown step of the game.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
-
-  // The file service asks before each durable replace.
-  virtual DiskFault Disk() const { return DiskFault::None; }
 };
 
 // The backend installed in the platform context in force (see platform/context/Context.h).

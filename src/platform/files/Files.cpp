@@ -12,11 +12,21 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/backend/Backend.h"
+#include "platform/context/Context.h"
 
 namespace platform::files {
 
 namespace {
+
+struct InstalledDiskPart {
+  Disk* disk = nullptr;
+};
+
+Disk& CurrentDisk() {
+  static Disk real;  // fails nowhere and keeps nothing
+  Disk* installed = InstalledDisk();
+  return installed ? *installed : real;
+}
 
 Failure SystemFailure() {
   const int error = errno;
@@ -171,20 +181,18 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
 
   // A stand-in disk fails where the real one would: a read-only folder when the temporary is
   // created, a full one when it is written.
-  const Backend* backend = InstalledBackend();
-  const DiskFault disk = backend ? backend->Disk() : DiskFault::None;
+  Disk& disk = CurrentDisk();
   const std::string creating = "cannot create a temporary file beside " + Quoted(target);
-  if (disk == DiskFault::ReadOnly) return {EACCES, creating + ": " + std::strerror(EACCES)};
+  if (const int refused = disk.RefusesCreating()) return {refused, creating + ": " + std::strerror(refused)};
   // mkostemp creates the name with O_EXCL: a file or link planted under it is never opened.
   std::string temporary = target + ".tmp.XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return FromErrno(creating);
   if (::fchmod(fd, mode) != 0) failure = FromErrno(Quoted(temporary));
-  if (!failure && disk == DiskFault::Full) failure = {ENOSPC, Quoted(temporary) + ": " + std::strerror(ENOSPC)};
+  if (const int refused = failure ? 0 : disk.RefusesWriting()) failure = {refused, Quoted(temporary) + ": " + std::strerror(refused)};
   if (!failure) failure = WriteAll(fd, bytes, temporary);
   if (!failure && ::fsync(fd) != 0) failure = FromErrno(Quoted(temporary));
-  // As a kill lands: the new record written in full beside the old one, not yet in its place.
-  if (!failure && disk == DiskFault::KillWhileSaving) ::kill(::getpid(), SIGKILL);
+  if (!failure) disk.Written();
   if (::close(fd) != 0 && !failure) failure = FromErrno(Quoted(temporary));
   if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
     failure = FromErrno("renaming " + Quoted(temporary) + " to " + Quoted(target));
@@ -194,6 +202,15 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
     return failure;
   }
   return FlushFolder(FolderOf(target));
+}
+
+Disk::~Disk() = default;
+
+void InstallDisk(Disk* disk) { Context::Current().Get<InstalledDiskPart>().disk = disk; }
+
+Disk* InstalledDisk() {
+  Context* context = Context::Find();
+  return context ? context->Get<InstalledDiskPart>().disk : nullptr;
 }
 
 }  // namespace platform::files

@@ -64,4 +64,22 @@ ReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
 // ignore SIGXFSZ, so a write past a file-size limit fails instead of killing it.
 Failure ReplaceFile(const std::string& path, std::string_view bytes);
 
+// What the disk does at the steps of a durable replace where a real one can fail. The real disk
+// fails at none of them; a stand-in (the headless backend's, for the scripted runner and the
+// tests) is installed in the platform context in force and fails there as a real one would.
+class Disk {
+ public:
+  virtual ~Disk();
+  // An errno value when no temporary can be created beside the file (EACCES), else 0.
+  virtual int RefusesCreating() const { return 0; }
+  // An errno value when the temporary cannot be written (ENOSPC), else 0.
+  virtual int RefusesWriting() const { return 0; }
+  // The new file is written in full and flushed beside the old one, not yet in its place.
+  virtual void Written() {}
+};
+
+// Installs `disk` for the replaces that follow in the context in force; null is the real disk.
+void InstallDisk(Disk* disk);
+Disk* InstalledDisk();
+
 }  // namespace platform::files

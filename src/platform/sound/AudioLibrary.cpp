@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/context/Context.h"
-#include "platform/sound/CallRecord.h"
+#include "platform/sound/CallListener.h"
 #include "platform/sound/Decoders.h"
 #include "platform/sound/Mixer.h"
 
@@ -27,7 +27,7 @@ struct Library {
   bool outputOpen = false;
   uint32_t version = kLibraryVersion;
   std::string lastError;
-  CallRecord record;
+  CallListener* listener = nullptr;
 };
 
 Library& Lib() { return Context::Current().Get<Library>(); }
@@ -51,18 +51,20 @@ class MixerAccess {
   bool locked_;
 };
 
-CallRecord& Record() { return Lib().record; }
+void Tell(const char* call, std::initializer_list<CallArg> args) {
+  if (CallListener* listener = Lib().listener) listener->Called(call, args);
+}
 
 }  // namespace
 
 uint32_t LibraryVersion() {
   const uint32_t version = Lib().version;
-  Record().Add("LibraryVersion", {{"version", version}});
+  Tell("LibraryVersion", {{"version", version}});
   return version;
 }
 
 bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
-  Record().Add("OpenOutput", {{"device", device}, {"rate", rate}, {"flags", flags},
+  Tell("OpenOutput", {{"device", device}, {"rate", rate}, {"flags", flags},
                               {"window", window}});
   Library& lib = Lib();
   if (lib.outputOpen) return false;
@@ -72,7 +74,7 @@ bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
 }
 
 bool StartOutput() {
-  Record().Add("StartOutput", {});
+  Tell("StartOutput", {});
   return Lib().outputOpen;
 }
 
@@ -83,7 +85,7 @@ Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags
     MixerAccess mixer;
     handle = mixer->AddSample(std::move(*data), maxPlaybacks, flags);
   }
-  Record().Add("LoadSample", {{"path", path}, {"maxPlaybacks", maxPlaybacks}, {"flags", flags},
+  Tell("LoadSample", {{"path", path}, {"maxPlaybacks", maxPlaybacks}, {"flags", flags},
                               {"handle", handle}});
   return handle;
 }
@@ -95,84 +97,89 @@ Handle LoadMusic(const std::string& path, uint32_t flags) {
     MixerAccess mixer;
     handle = mixer->AddMusic(std::move(module), flags);
   }
-  Record().Add("LoadMusic", {{"path", path}, {"flags", flags}, {"handle", handle}});
+  Tell("LoadMusic", {{"path", path}, {"flags", flags}, {"handle", handle}});
   return handle;
 }
 
 bool PlayMusic(Handle music, uint32_t position, uint32_t flags, bool reset) {
-  Record().Add("PlayMusic", {{"music", music}, {"position", position}, {"flags", flags},
+  Tell("PlayMusic", {{"music", music}, {"position", position}, {"flags", flags},
                              {"reset", reset}});
   MixerAccess mixer;
   return mixer->PlayMusic(music, position, flags, reset);
 }
 
 Handle PlaySample(Handle sample) {
-  Record().Add("PlaySample", {{"sample", sample}});
+  Tell("PlaySample", {{"sample", sample}});
   MixerAccess mixer;
   return mixer->Play(sample, PlayRequest{});
 }
 
 Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume, int32_t pan, int32_t loop) {
-  Record().Add("PlaySampleAt", {{"sample", sample}, {"start", start}, {"rate", rate},
+  Tell("PlaySampleAt", {{"sample", sample}, {"start", start}, {"rate", rate},
                                 {"volume", volume}, {"pan", pan}, {"loop", loop}});
   MixerAccess mixer;
   return mixer->Play(sample, PlayRequest{start, rate, volume, pan, loop});
 }
 
 bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream) {
-  Record().Add("SetGlobalVolumes", {{"music", music}, {"sample", sample}, {"stream", stream}});
+  Tell("SetGlobalVolumes", {{"music", music}, {"sample", sample}, {"stream", stream}});
   MixerAccess mixer;
   mixer->SetGlobalVolumes(music, sample);
   return true;
 }
 
 bool PauseChannel(Handle channel) {
-  Record().Add("PauseChannel", {{"channel", channel}});
+  Tell("PauseChannel", {{"channel", channel}});
   MixerAccess mixer;
   return mixer->Pause(channel);
 }
 
 bool ResumeChannel(Handle channel) {
-  Record().Add("ResumeChannel", {{"channel", channel}});
+  Tell("ResumeChannel", {{"channel", channel}});
   MixerAccess mixer;
   return mixer->Resume(channel);
 }
 
 bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds) {
-  Record().Add("SlideChannel", {{"channel", channel}, {"rate", rate}, {"volume", volume},
+  Tell("SlideChannel", {{"channel", channel}, {"rate", rate}, {"volume", volume},
                                 {"pan", pan}, {"ms", milliseconds}});
   MixerAccess mixer;
   return mixer->Slide(channel, volume, milliseconds);
 }
 
 bool FreeSample(Handle sample) {
-  Record().Add("FreeSample", {{"sample", sample}});
+  Tell("FreeSample", {{"sample", sample}});
   MixerAccess mixer;
   return mixer->RemoveSample(sample);
 }
 
 bool FreeMusic(Handle music) {
-  Record().Add("FreeMusic", {{"music", music}});
+  Tell("FreeMusic", {{"music", music}});
   MixerAccess mixer;
   return mixer->RemoveMusic(music);
 }
 
 void CloseOutput() {
-  Record().Add("CloseOutput", {});
+  Tell("CloseOutput", {});
   Library& lib = Lib();
   if (lib.outputOpen) {
     CurrentBackend().CloseAudio();  // after this the audio thread no longer touches the mixer
     lib.outputOpen = false;
   }
   lib.mixer.Clear();
-  lib.record.ForgetNames();
 }
 
 const std::string& LastError() { return Lib().lastError; }
 
-const std::vector<RecordedCall>& RecordedCalls() { return Record().Calls(); }
-void SetRecording(bool on) { Record().SetOn(on); }
-void NameHandle(Handle handle, const std::string& name) { Record().Name(handle, name); }
+void NameHandle(Handle handle, const std::string& name) {
+  if (CallListener* listener = Lib().listener; listener && handle != 0) listener->Named(handle, name);
+}
+
+void AttachListener(CallListener* listener) { Lib().listener = listener; }
+
+CallListener* AttachedListener() {
+  return Context::Find() ? Lib().listener : nullptr;
+}
 
 void OverrideVersionForTesting(uint32_t version) { Lib().version = version; }
 

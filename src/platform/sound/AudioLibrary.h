@@ -64,17 +64,7 @@ void CloseOutput();
 // Why the last LoadSample or LoadMusic returned 0.
 const std::string& LastError();
 
-// Every call above while recording is on (it is off at start), in order, for the scripted
-// runner's state dump: the call's name and its arguments by name, handles as numbers; the
-// load calls add the "handle" they returned and LibraryVersion the "version". A handle given
-// a name adds a "name" argument after it, in every later call and in its own load call.
-struct RecordedCall {
-  std::string call;
-  std::vector<std::pair<std::string, std::string>> args;  // values already JSON-encoded
-};
-const std::vector<RecordedCall>& RecordedCalls();
-void SetRecording(bool on);
-// Names a handle for the record ("jump", "music", ...); handle 0 is never named.
+// Names a handle for a listener (see CallListener.h); handle 0 is never named.
 void NameHandle(Handle handle, const std::string& name);
 
 // For tests: the version the library reports until the platform context ends.

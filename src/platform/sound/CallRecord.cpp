@@ -24,8 +24,13 @@ bool CallRecord::HoldsHandle(std::string_view key) {
   return key == "sample" || key == "music" || key == "channel" || key == "handle";
 }
 
-void CallRecord::Add(const char* call, std::initializer_list<CallArg> args) {
-  if (!on_) return;
+CallListener::~CallListener() = default;
+
+CallRecord::~CallRecord() {
+  if (AttachedListener() == this) AttachListener(nullptr);
+}
+
+void CallRecord::Called(const char* call, std::initializer_list<CallArg> args) {
   RecordedCall recorded{call, {}};
   bool named = false;
   for (const CallArg& arg : args) {
@@ -38,9 +43,10 @@ void CallRecord::Add(const char* call, std::initializer_list<CallArg> args) {
     }
   }
   calls_.push_back(std::move(recorded));
+  if (std::string_view(call) == "CloseOutput") names_.clear();
 }
 
-void CallRecord::Name(Handle handle, const std::string& name) {
+void CallRecord::Named(Handle handle, const std::string& name) {
   if (handle == 0) return;
   const std::string key = Json(handle);
   names_[key] = Json(name);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The record of audio-library calls kept for the scripted runner, with values JSON-encoded and
-// handles optionally named ("jump", "music").
+// A listener that records the audio-library calls for the scripted runner's state dump and the
+// tests, with values JSON-encoded and handles named ("jump", "music") as they are named.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sound/AudioLibrary.h"
+#include "platform/sound/CallListener.h"
 
 namespace platform::sound {
 
@@ -28,51 +29,31 @@ std::string Json(T value) {
   }
 }
 
-// One argument of a call as the caller has it; it is encoded only when the record is on.
-class CallArg {
- public:
-  template <class T>
-    requires std::is_integral_v<T>
-  CallArg(const char* key, T value) : key_(key) {
-    if constexpr (std::is_same_v<T, bool>) {
-      kind_ = Kind::Bool;
-      unsigned_ = value;
-    } else if constexpr (std::is_signed_v<T>) {
-      kind_ = Kind::Signed;
-      signed_ = value;
-    } else {
-      kind_ = Kind::Unsigned;
-      unsigned_ = value;
-    }
-  }
-  CallArg(const char* key, std::string_view text) : key_(key), kind_(Kind::Text), text_(text) {}
-
-  const char* Key() const { return key_; }
-  std::string Encoded() const;
-
- private:
-  enum class Kind { Bool, Signed, Unsigned, Text };
-  const char* key_;
-  Kind kind_;
-  int64_t signed_ = 0;
-  uint64_t unsigned_ = 0;
-  std::string_view text_;
+// One call: its name and its arguments by name, handles as numbers. A named handle adds a
+// "name" argument after it, in every later call and in its own load call.
+struct RecordedCall {
+  std::string call;
+  std::vector<std::pair<std::string, std::string>> args;  // values already JSON-encoded
 };
 
-class CallRecord {
+class CallRecord final : public CallListener {
  public:
-  // Arguments named sample, music, channel or handle get the handle's name after them.
-  void Add(const char* call, std::initializer_list<CallArg> args);
+  CallRecord() = default;
+  // One that ends while attached leaves the library without a listener.
+  ~CallRecord() override;
+  CallRecord(const CallRecord&) = delete;
+  CallRecord& operator=(const CallRecord&) = delete;
+
+  // Arguments named sample, music, channel or handle get the handle's name after them; the
+  // names are forgotten once the output closes.
+  void Called(const char* call, std::initializer_list<CallArg> args) override;
   // Names later calls' handles; also names the most recent call that returned this handle.
-  void Name(Handle handle, const std::string& name);
-  void ForgetNames() { names_.clear(); }
-  void SetOn(bool on) { on_ = on; }
+  void Named(Handle handle, const std::string& name) override;
   const std::vector<RecordedCall>& Calls() const { return calls_; }
 
  private:
   static bool HoldsHandle(std::string_view key);
 
-  bool on_ = false;
   std::vector<RecordedCall> calls_;
   std::map<std::string, std::string> names_;  // encoded handle -> encoded name
 };

@@ -27,7 +27,14 @@ std::string EscapeNewlines(const std::string& text) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() = default;
-HeadlessBackend::~HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() {
+  if (files::InstalledDisk() == &disk_) files::InstallDisk(nullptr);
+}
+
+void HeadlessBackend::SetDisk(DiskFault fault) {
+  disk_.SetFault(fault);
+  files::InstallDisk(&disk_);
+}
 
 WindowId HeadlessBackend::CreateWindow(const std::string& title, uint32_t width, uint32_t height, WindowId owner) {
   if (width == 0 || height == 0) return 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/headless/StandInDisk.h"
 #include "platform/device/Surface.h"
 
 namespace platform {
@@ -49,10 +50,10 @@ class HeadlessBackend : public Backend {
   void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   [[noreturn]] void ExitProcess(int code) override;
-  DiskFault Disk() const override { return disk_; }
 
-  // A stand-in disk for the saves that follow: full, read-only, or a kill in the middle of one.
-  void SetDisk(DiskFault fault) { disk_ = fault; }
+  // A stand-in disk for the saves that follow in the context in force: full, read-only, or a
+  // kill in the middle of one. Until the first call the saves meet the real disk.
+  void SetDisk(DiskFault fault);
 
   // The clock: each WaitForNextFrame adds the frame time (default 0.016 s); WaitEvent without
   // an event adds its timeout. TickCount is the clock in milliseconds plus a base.
@@ -175,7 +176,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> openedUrls_;
   bool printEvents_ = false;
   std::function<void(int)> exitHook_;
-  DiskFault disk_ = DiskFault::None;
+  StandInDisk disk_;
 };
 
 }  // namespace platform
