@@ -269,8 +269,37 @@ namespace {
 
 // BlendBytes on every pixel of a row: out[i] = blend(a[i], b[i], weight), four at a time. out may
 // be a.
-void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t n, uint32_t* out) {
+#if defined(VELMORA_AVX2_SCALER)
+// (x × (256 − w) + y × w) / 256 in each 16-bit lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix16(__m256i x, __m256i y, __m256i w) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, keep), _mm256_mullo_epi16(y, w)), 8);
+}
+
+[[gnu::target("avx2")]] int32_t BlendRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t n,
+                                              uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), w = _mm256_set1_epi16(static_cast<int16_t>(weight));
   int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i low = Mix16(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi8(y, zero), w);
+    const __m256i high = Mix16(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi8(y, zero), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+#endif
+
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t n, uint32_t* out) {
+  if (weight == 0) {
+    std::memcpy(out, a, static_cast<size_t>(n) * sizeof(uint32_t));
+    return;
+  }
+  int32_t i = 0;
+#if defined(VELMORA_AVX2_SCALER)
+  if (platform::pixel::HasAvx2()) i = BlendRowsAvx2(a, b, weight, n, out);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<int16_t>(weight));
   const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
@@ -293,12 +322,6 @@ void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t weight, int32_t n,
 // `row` has room to read eight pixels past the last first. Gives how many pixels it did; the
 // caller does the rest one by one.
 #if defined(VELMORA_AVX2_SCALER)
-// (x × (256 − w) + y × w) / 256 in each 16-bit lane.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Mix16(__m256i x, __m256i y, __m256i w) {
-  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, keep), _mm256_mullo_epi16(y, w)), 8);
-}
-
 [[gnu::target("avx2")]] int32_t SpreadColumnsAvx2(const uint32_t* row, const int32_t* firsts, const uint32_t* weights,
                                                   int32_t n, uint32_t* out) {
   const __m256i zero = _mm256_setzero_si256();
@@ -424,33 +447,26 @@ void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& targe
   // Room for the vector loads that read past the last column.
   blended_.resize(static_cast<size_t>(frame.width) + 9);
   converted_.resize(static_cast<size_t>(frame.width) + 9);
-  spread_.resize(static_cast<size_t>(area.w));
   const size_t rowBytes = static_cast<size_t>(x1 - x0) * bpp;
   const SharpTap* last = nullptr;
   for (int32_t y = y0; y < y1; ++y) {
     const SharpTap& row = rowTaps_[static_cast<size_t>(y - placed.y)];
     uint8_t* out = At(target, x0, y);
     if (last && row.weight == 0 && last->weight == 0 && row.first == last->first) {
-      if (inPlace)
-        std::memcpy(out, spread_.data(), rowBytes);
-      else
-        std::memcpy(out, At(target, x0, y - 1), rowBytes);
+      std::memcpy(out, At(target, x0, y - 1), rowBytes);
       continue;
     }
     last = &row;
     const uint32_t* upper = frame.pixels + static_cast<std::ptrdiff_t>(row.first) * frame.stride;
     const uint32_t* lower = frame.pixels + static_cast<std::ptrdiff_t>(row.second) * frame.stride;
     if (inPlace) {
-      converter.Convert(upper + c0, c1 - c0, blended_.data() + c0);
-      if (row.weight != 0) {
-        converter.Convert(lower + c0, c1 - c0, converted_.data() + c0);
-        BlendRows(blended_.data() + c0, converted_.data() + c0, row.weight, c1 - c0, blended_.data() + c0);
-      }
-      // Spread in a row of our own, which stays in the cache for the target rows that repeat it,
-      // so the window's memory is only ever written, with streaming stores.
+      // Each channel is a byte that the conversion only moves, so blending before converting
+      // gives what blending the converted rows gives, for one conversion instead of two.
+      BlendRows(upper + c0, lower + c0, row.weight, c1 - c0, blended_.data() + c0);
+      converter.Convert(blended_.data() + c0, c1 - c0, blended_.data() + c0);
+      // The window's rows hold 32-bit pixels here, so the spread goes straight into them.
       SpreadColumns(blended_.data(), columnFirsts_.data() + column0, columnWeights_.data() + column0, x1 - x0,
-                    spread_.data());
-      std::memcpy(out, spread_.data(), rowBytes);
+                    reinterpret_cast<uint32_t*>(out));
       continue;
     }
     for (int32_t x = c0; x < c1; ++x) blended_[static_cast<size_t>(x)] = BlendBytes(upper[x], lower[x], row.weight);
@@ -461,7 +477,6 @@ void FrameScaler::DrawSharpArea(const FrameView& frame, const PixelTarget& targe
       StorePixel(out + static_cast<size_t>(x - x0) * bpp, MapPixel(value, target.layout), bpp);
     }
   }
-  FinishStreaming();
 }
 
 void FrameScaler::DrawWhole(const FrameView& frame, const PixelTarget& target, const FrameRect& placed, int32_t k) {

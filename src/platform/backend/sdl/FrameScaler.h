@@ -92,7 +92,6 @@ class FrameScaler {
   std::vector<int32_t> columnFirsts_;
   std::vector<uint32_t> columnWeights_;
   std::vector<uint32_t> blended_;  // one frame row blended between two (sharp path)
-  std::vector<uint32_t> spread_;   // that row spread across the target's columns
 };
 
 }  // namespace platform::sdl
