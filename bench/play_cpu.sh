@@ -4,8 +4,8 @@
 # CPU of the real game during play: each build given is started under a virtual X display with
 # the openbox window manager and dummy audio, Start is pressed, the pointer sweeps across the
 # field (so the rabbit hops and catches), and the game's CPU and the X server's are read from
-# /proc over PLAY_SECONDS (default 20) of play, in four modes: a window on a 1920x1080 screen,
-# full screen on 1366x768 (a fractional factor), on 1920x1080 and on 3840x2160. With two builds (before and after a
+# /proc over PLAY_SECONDS (default 20) of play, in five modes: a window on a 1920x1080 screen,
+# full screen on 1366x768, 1920x1080, 1920x1200 and 3840x2160 (all fractional factors). With two builds (before and after a
 # change) the modes alternate between them, so both meet the same machine load; with PLAY_TOGETHER=1
 # they play at the same moment instead, each under its own display, which takes out the swings
 # of the machine's state from one run to the next (PLAY_ROUNDS, default 1, repeats it all). With PLAY_SHOTS
@@ -105,7 +105,7 @@ command -v openbox >/dev/null || echo "play_cpu.sh: openbox is missing; measurin
 
 load_before="$(cut -d' ' -f1 /proc/loadavg)"
 modes=("window 640x480 on 1920x1080|1920x1080|0" "full screen 1366x768|1366x768|1" "full screen 1920x1080|1920x1080|1"
-       "full screen 3840x2160|3840x2160|1")
+       "full screen 1920x1200|1920x1200|1" "full screen 3840x2160|3840x2160|1")
 results=()
 for ((round = 0; round < ${PLAY_ROUNDS:-1}; ++round)); do
   for mode in "${modes[@]}"; do

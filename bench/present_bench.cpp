@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting one 640 by 480 frame into a window's memory on the software path (no GPU), at the
-// sizes a player meets: a window of the frame's size, and full screen on 1366x768 (the sharp
-// fractional factor 1.6), 1920x1080 and 3840x2160 desktops (factors 2 and 4, letterboxed). The target is laid out as an X11 window
+// sizes a player meets: a window of the frame's size, and full screen on 1366x768, 1920x1080,
+// 1920x1200 and 3840x2160 desktops (the sharp fractional factors 1.6, 2.25, 2.5 and 4.5, as a
+// whole factor is taken only where it fills nine tenths). The target is laid out as an X11 window
 // surface of depth 24 is (32-bit XRGB, no alpha), with the placement FitFrame gives.
 // - BM_Present: the backend's own scaler (FrameScaler::Draw), the frame drawn whole;
 // - BM_SdlBlitScaled: what presenting cost before, SDL's software blit (a clear of the whole
@@ -92,7 +93,7 @@ void BM_SdlBlitScaled(benchmark::State& state) {
 }
 
 void Screens(benchmark::internal::Benchmark* b) {
-  b->Args({640, 480})->Args({1366, 768})->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+  b->Args({640, 480})->Args({1366, 768})->Args({1920, 1080})->Args({1920, 1200})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_Present)->Apply(Screens);
