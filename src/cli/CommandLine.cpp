@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace cli {
 namespace {
@@ -15,6 +17,17 @@ const Option* Find(const Program& program, const std::string& name) {
 
 std::string Signature(const Option& option) {
   return option.argument.empty() ? option.name : option.name + " " + option.argument;
+}
+
+// The answer to --help or --version; a text that does not reach its reader is a failure.
+int Answer(const Program& program, const std::string& text, std::FILE* out) {
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), out) >= 0;
+  if (std::fflush(out) == 0 && written && !std::ferror(out)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot write the answer: %s\n", program.name.c_str(),
+               error != 0 ? std::strerror(error) : "write error");
+  return 1;
 }
 
 }  // namespace
@@ -46,21 +59,24 @@ int UsageError(const Program& program, const std::string& why) {
   return kExitUsage;
 }
 
-Parsed Parse(const Program& program, int argc, const char* const* argv) {
+Parsed Parse(const Program& program, int argc, const char* const* argv, std::FILE* out) {
   Parsed parsed;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(Help(program).c_str(), stdout);
-      parsed.exitStatus = 0;
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && arg == "--help") {
+      parsed.exitStatus = Answer(program, Help(program), out);
       return parsed;
     }
-    if (arg == "--version") {
-      std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
-      parsed.exitStatus = 0;
+    if (!optionsEnded && arg == "--version") {
+      parsed.exitStatus = Answer(program, program.name + " " + program.version + "\n", out);
       return parsed;
     }
-    if (arg.size() > 1 && arg[0] == '-') {
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       const Option* option = Find(program, arg);
       if (!option) {
         parsed.exitStatus = UsageError(program, "unknown option " + arg);

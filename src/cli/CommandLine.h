@@ -3,6 +3,7 @@
 // A program's options, its --help and --version, and one style for a mistake on the command line.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,10 +35,11 @@ struct Parsed {
   std::vector<std::string> operands;
 };
 
-// Applies the options in order. --help and --version print to stdout and stop with 0; an
-// unknown option, a missing or refused argument, or operands the program does not take print a
-// usage error and stop with kExitUsage.
-Parsed Parse(const Program& program, int argc, const char* const* argv);
+// Applies the options in order; "--" ends them, and a lone "-" is an operand. --help and
+// --version print to `out` and stop with 0, or with 1 when the text cannot be written (a full
+// disk, a closed pipe); an unknown option, a missing or refused argument, or operands the program
+// does not take print a usage error and stop with kExitUsage.
+Parsed Parse(const Program& program, int argc, const char* const* argv, std::FILE* out = stdout);
 
 // "NAME: WHY" and the synopsis on stderr; returns kExitUsage.
 int UsageError(const Program& program, const std::string& why);
