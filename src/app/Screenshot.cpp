@@ -3,6 +3,7 @@
 // F12: the frame as drawn, 640 by 480, into the player's pictures folder.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "platform/device/PngWriter.h"
@@ -30,15 +31,13 @@ void GameApp::SaveScreenshot() {
   if (!device) return;
   const std::string folder = platform::PicturesFolder();
   const platform::DateTime now = platform::CurrentLocalTime();
+  std::vector<std::string> names;
+  for (int copy = 1; copy <= kMaxShotsPerSecond; ++copy) names.push_back(ShotName(now, copy));
+  std::string path;
   std::string why = "too many screenshots this second";
-  for (int copy = 1; copy <= kMaxShotsPerSecond; ++copy) {
-    const std::string path = folder + "/" + ShotName(now, copy);
-    const platform::PngWrite result = platform::WriteOpaquePng(device->Frame(), path, true, &why);
-    if (result == platform::PngWrite::Written) {
-      platform::Report(platform::ReportKind::ScreenshotSaved, path, "screenshot saved as " + path);
-      return;
-    }
-    if (result == platform::PngWrite::Failed) break;
+  if (platform::WriteOpaquePngAsNew(device->Frame(), folder, names, &path, &why) == platform::PngWrite::Written) {
+    platform::Report(platform::ReportKind::ScreenshotSaved, path, "screenshot saved as " + path);
+    return;
   }
   // Named once: a player who keeps pressing F12 needs no flood of the same line.
   platform::Report(platform::ReportKind::NoScreenshot, folder + ": " + why,

@@ -49,21 +49,35 @@ PngWrite LinkIn(const std::string& part, const std::string& path, std::string* w
   return PngWrite::Failed;
 }
 
-// A new file appears whole or not at all: it is written under a name of its own beside `path`
-// and then linked in, which fails rather than replace a file that came meanwhile.
-PngWrite WriteNew(const Surface& frame, const std::string& path, std::string* why) {
+// A hidden name of this process's own beside `path`, so that a file manager does not show the
+// unfinished picture.
+std::string PartName(const std::string& path) {
   const size_t slash = path.rfind('/');
   const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  // Hidden, so that a file manager does not show the unfinished picture.
-  const std::string part =
-      path.substr(0, nameAt) + "." + path.substr(nameAt) + ".part-" + std::to_string(getpid());
+  return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".part-" + std::to_string(getpid());
+}
+
+bool Taken(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// A new file appears whole or not at all: it is written once under a name of its own and then
+// linked in under the first free name, which fails rather than replace a file that came meanwhile.
+PngWrite WriteNew(const Surface& frame, const std::vector<std::string>& paths, std::string* savedAs, std::string* why) {
+  size_t next = 0;
+  while (next < paths.size() && Taken(paths[next])) ++next;
+  if (next == paths.size()) return PngWrite::Exists;
+  const std::string part = PartName(paths[next]);
   std::FILE* file = CreateNew(part);
   if (!file) {
     if (why) *why = std::strerror(errno);
     return PngWrite::Failed;
   }
   PngWrite result = PngWrite::Failed;
-  if (WriteFile(frame, file, why)) result = LinkIn(part, path, why);
+  if (WriteFile(frame, file, why)) {
+    for (result = PngWrite::Exists; next < paths.size() && result == PngWrite::Exists; ++next) {
+      result = LinkIn(part, paths[next], why);
+      if (result == PngWrite::Written && savedAs) *savedAs = paths[next];
+    }
+  }
   unlink(part.c_str());
   return result;
 }
@@ -71,13 +85,21 @@ PngWrite WriteNew(const Surface& frame, const std::string& path, std::string* wh
 }  // namespace
 
 PngWrite WriteOpaquePng(const Surface& frame, const std::string& path, bool keepExisting, std::string* why) {
-  if (keepExisting) return WriteNew(frame, path, why);
+  if (keepExisting) return WriteNew(frame, {path}, nullptr, why);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     if (why) *why = std::strerror(errno);
     return PngWrite::Failed;
   }
   return WriteFile(frame, file, why) ? PngWrite::Written : PngWrite::Failed;
+}
+
+PngWrite WriteOpaquePngAsNew(const Surface& frame, const std::string& folder, const std::vector<std::string>& names,
+                             std::string* savedAs, std::string* why) {
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.push_back(folder + "/" + name);
+  return WriteNew(frame, paths, savedAs, why);
 }
 
 }  // namespace platform
