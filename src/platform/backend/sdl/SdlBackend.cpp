@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/Letterbox.h"
 #include "platform/backend/sdl/SdlDisplay.h"
 #include "platform/backend/sdl/SdlPads.h"
+#include "platform/backend/sdl/SdlSignals.h"
 #include "platform/device/Device.h"
 #include "platform/report/Report.h"
 
@@ -38,6 +39,7 @@ SdlBackend::SdlBackend() {
     Report(ReportKind::NoDisplay, "", std::string("cannot open the display: ") + SDL_GetError());
     return;
   }
+  sdl::TreatHangUpAsTermination();
   if (DrawsWhereNobodySees()) {
     Report(ReportKind::NoDisplay, "",
            "cannot open the display: no X or Wayland desktop answered (DISPLAY " + EnvironmentValue("DISPLAY") +

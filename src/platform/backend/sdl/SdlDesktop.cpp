@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlSignals.h"
 #include "platform/report/Report.h"
 
 extern char** environ;
@@ -19,9 +20,11 @@ namespace platform {
 
 void SdlBackend::ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) {
   Window* entry = owner != 0 ? Find(owner) : nullptr;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), entry ? entry->window : nullptr) == 0)
-    return;
-  // No desktop to show it on: the terminal gets the text as one line.
+  SDL_Window* parent = entry ? entry->window : nullptr;
+  const int shown = sdl::ShowBoxThatEndsWithTheGame(
+      [&] { return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), parent); });
+  if (shown == 0) return;
+  // No desktop to show it on, or the box ended unread: the terminal gets the text as one line.
   std::string line;
   for (const char c : text) {
     if (c != '\n') line += c;
