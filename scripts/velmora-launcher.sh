@@ -48,23 +48,33 @@ mkdir -p -- "$home/data" || die "cannot create $home/data"
 
 # Point each link at the installed file again: a new version may live elsewhere, and a link to
 # a file that is no longer shipped goes. A real file or folder of the player's own under a
-# shipped name is theirs and stays.
+# shipped name is theirs and stays. Two launchers may run this at the same moment, so a link is
+# never removed and made again: the new one is made under a name of this launcher's own and
+# renamed over the old, and every shipped name stays present throughout.
 for link in "$home/data"/*; do
-  if [ -L "$link" ] && [ ! -e "$link" ]; then rm -f -- "$link"; fi
+  # A shipped name is only ever replaced, below: removing it could pull it from under another start.
+  if [ -L "$link" ] && [ ! -e "$link" ] && [ ! -e "$shared/${link##*/}" ]; then rm -f -- "$link"; fi
+done
+# Links a killed launcher left half made.
+for part in "$home/data"/.*.link-*; do
+  [ -L "$part" ] || continue
+  kill -0 "${part##*-}" 2>/dev/null || rm -f -- "$part"
 done
 for target in "$shared"/*; do
   name=${target##*/}
   case $name in player.dat*) continue ;; esac
   link=$home/data/$name
-  if [ -L "$link" ]; then
-    rm -f -- "$link"
-  elif [ -e "$link" ]; then
+  if [ ! -L "$link" ] && [ -e "$link" ]; then
     printf 'velmora: keeping your own %s\n' "$link" >&2
     continue
   fi
-  if [ -e "$target" ]; then
-    ln -s -- "$target" "$link" || die "cannot link $link to $target"
-  fi
+  [ -e "$target" ] || continue
+  part=$home/data/.$name.link-$$
+  rm -f -- "$part"
+  ln -s -- "$target" "$part" && mv -f -T -- "$part" "$link" || {
+    rm -f -- "$part"
+    die "cannot link $link to $target"
+  }
 done
 
 cd -- "$home" || die "cannot enter $home"

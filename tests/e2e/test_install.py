@@ -240,6 +240,38 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(os.path.islink(kept))
         self.assertTrue(os.path.islink(os.path.join(self.user, "velmora", "data", "sounds")))
 
+    def test_launchers_started_together_both_start_with_every_file(self):
+        # The probe looks for every shipped name the moment it starts; the other launcher of its
+        # pair is making its links at the same time.
+        probe = os.path.join(self.tmp, "look")
+        with open(probe, "w") as f:
+            f.write("#!/bin/sh\nfor n in %s; do [ -e data/$n ] || echo \"missing $n\"; done\n" % " ".join(SHIPPED))
+        os.chmod(probe, 0o755)
+        environment = dict(os.environ, HOME=self.tmp, XDG_DATA_HOME=self.user, VELMORA_PROGRAM=probe)
+        data = os.path.join(self.user, "velmora", "data")
+        moved = os.path.join(self.tmp, "moved")
+        failures = []
+        for pair in range(100):
+            # A first start, a start over links from a moved install, and a start over current links.
+            if pair % 3 == 0:
+                shutil.rmtree(os.path.join(self.user, "velmora"), ignore_errors=True)
+            elif pair % 3 == 1:
+                os.rename(self.prefix, moved)
+                os.rename(moved, self.prefix + "-again")
+                self.prefix += "-again"
+            launcher = self.installed("bin", "velmora")
+            both = [subprocess.Popen([launcher], env=environment, cwd=self.tmp, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True) for _ in range(2)]
+            for launched in both:
+                out, err = launched.communicate(timeout=60)
+                if launched.returncode != 0 or out or err:
+                    failures.append("pair %d: status %d %s%s" % (pair, launched.returncode, out, err))
+        self.assertEqual(failures, [])
+        self.assertEqual(sorted(os.listdir(data)), SHIPPED, "no half-made link left")
+        for name in SHIPPED:
+            self.assertEqual(os.path.realpath(os.path.join(data, name)),
+                             os.path.realpath(self.installed("share", "velmora", "data", name)))
+
     def test_missing_data_or_home_is_an_error(self):
         run = self.launch(program=self.write_probe(), env={"XDG_DATA_HOME": None, "HOME": None})
         self.assertEqual(run.returncode, 1)
