@@ -9,8 +9,6 @@ namespace props {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Markups never begin or end inside a CR LF pair ("<" and ">" are neither), so translating the
@@ -61,49 +59,23 @@ bool AddAttributeWord(std::string_view word, PropertyNode& element) {
 }  // namespace
 
 PropertyFile::PropertyFile(const std::string& fileName) {
-  platform::files::OpenResult opened = platform::files::OpenForReading(fileName);
-  openFailure_ = std::move(opened.failure);
-  if (openFailure_) return;
-  file_ = std::move(opened.file);
-  buffer_.resize(kBufferSize);
-}
-
-bool PropertyFile::Refill() {
-  next_ = 0;
-  const long got = buffer_.empty() ? 0 : file_.Read(buffer_.data(), buffer_.size());
-  end_ = got > 0 ? static_cast<std::size_t>(got) : 0;
-  return end_ > 0;
-}
-
-const char* PropertyFile::Find(char stop) const {
-  // memchr must not see the null data pointer of a file that never opened.
-  if (next_ == end_) return nullptr;
-  return static_cast<const char*>(std::memchr(buffer_.data() + next_, stop, end_ - next_));
+  platform::files::ReadResult read = platform::files::ReadWholeFile(fileName, kMaxPropertyFileBytes);
+  openFailure_ = std::move(read.failure);
+  bytes_ = std::move(read.bytes);
 }
 
 bool PropertyFile::SkipPast(char stop) {
-  for (;;) {
-    const char* found = Find(stop);
-    if (found != nullptr) {
-      next_ = found - buffer_.data() + 1;
-      return true;
-    }
-    if (!Refill()) return false;
-  }
+  const std::size_t found = bytes_.find(stop, next_);
+  next_ = found == std::string::npos ? bytes_.size() : found + 1;
+  return found != std::string::npos;
 }
 
 bool PropertyFile::AppendUntil(char stop, std::string& text) {
-  for (;;) {
-    const char* begin = buffer_.data() + next_;
-    const char* found = Find(stop);
-    if (found != nullptr) {
-      text.append(begin, static_cast<std::size_t>(found - begin));
-      next_ = found - buffer_.data() + 1;
-      return true;
-    }
-    text.append(begin, end_ - next_);
-    if (!Refill()) return false;
-  }
+  const std::size_t found = bytes_.find(stop, next_);
+  const std::size_t end = found == std::string::npos ? bytes_.size() : found;
+  text.append(bytes_, next_, end - next_);
+  next_ = found == std::string::npos ? bytes_.size() : found + 1;
+  return found != std::string::npos;
 }
 
 bool ReadTag(PropertyFile& file, std::string& markupText) {
@@ -116,14 +88,18 @@ bool ReadTag(PropertyFile& file, std::string& markupText) {
   return true;
 }
 
-PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current) {
+PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current, std::size_t* items) {
   auto element = std::make_unique<PropertyNode>();
   std::size_t pos = 0;
   element->name.assign(NextWord(markupText, pos));
   bool empty = false;
+  std::size_t words = 1;
   for (std::string_view word = NextWord(markupText, pos); !word.empty(); word = NextWord(markupText, pos)) {
+    if (items && *items + words > kMaxPropertyItems) break;  // the file is refused; stop paying for it
     if (AddAttributeWord(word, *element)) empty = true;
+    ++words;
   }
+  if (items) *items += words;
   PropertyNode* added = current.AddChild(std::move(element));
   return empty ? &current : added;
 }
@@ -132,7 +108,9 @@ std::unique_ptr<PropertyNode> ReadElements(PropertyFile& file) {
   auto container = std::make_unique<PropertyNode>();
   PropertyNode* current = container.get();
   std::string markupText;
+  std::size_t items = 0;
   while (ReadTag(file, markupText)) {
+    if (items > kMaxPropertyItems) return nullptr;
     const char first = markupText.empty() ? '\0' : markupText.front();
     if (first == '?' || first == '!') continue;
     if (first == '/') {
@@ -140,8 +118,9 @@ std::unique_ptr<PropertyNode> ReadElements(PropertyFile& file) {
       if (current != container.get()) current = current->parent;
       continue;
     }
-    current = AddStartTag(markupText, *current);
+    current = AddStartTag(markupText, *current, &items);
   }
+  if (items > kMaxPropertyItems) return nullptr;
   return container;
 }
 

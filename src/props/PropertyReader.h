@@ -8,37 +8,36 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/files/Files.h"
 #include "props/PropertyNode.h"
 
 namespace props {
 
-// A property file open for reading, scanned a buffer at a time. A file that cannot be opened
-// (missing, unreadable, not a regular file) behaves as an empty one.
+// The largest property file read: the shipped one is under 5 KB, and a file at the bound still
+// builds its tree in under 20 times its size (at most about 160 MB); a larger file is a mistake
+// (a wrong file named, a picture saved under the name) and is refused before it is read.
+inline constexpr std::size_t kMaxPropertyFileBytes = 8 * 1024 * 1024;
+
+// A property file read whole, then scanned. A file that cannot be read (missing, unreadable, not a
+// regular file, larger than the bound) behaves as an empty one.
 class PropertyFile {
  public:
   explicit PropertyFile(const std::string& fileName);
 
-  // Why the file could not be opened; empty when it was.
+  // Why the file could not be read; empty when it was.
   const platform::files::Failure& OpenFailure() const { return openFailure_; }
 
-  // Discards bytes up to and including `stop`; false at end of file or on a read failure.
+  // Discards bytes up to and including `stop`; false at end of file.
   bool SkipPast(char stop);
-  // Appends the bytes before `stop` to `text` and consumes `stop`; false at end of file or on a
-  // read failure (what was appended is then incomplete).
+  // Appends the bytes before `stop` to `text` and consumes `stop`; false at end of file (what
+  // was appended is then incomplete).
   bool AppendUntil(char stop, std::string& text);
 
  private:
-  bool Refill();
-  const char* Find(char stop) const;
-
-  platform::files::ReadableFile file_;
   platform::files::Failure openFailure_;
-  std::vector<char> buffer_;
+  std::string bytes_;
   std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
 
 // Reads the next markup into `markupText` (without its angle brackets, a CR LF pair read as LF).
@@ -46,11 +45,18 @@ class PropertyFile {
 bool ReadTag(PropertyFile& file, std::string& markupText);
 
 // Builds the element of one start tag as the last child of `current`. Returns the element that is
-// current afterwards: the new one, or `current` when the tag marks its element empty.
-PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current);
+// current afterwards: the new one, or `current` when the tag marks its element empty. `items`
+// grows by one for the element and one for each attribute word.
+PropertyNode* AddStartTag(std::string_view markupText, PropertyNode& current, std::size_t* items = nullptr);
+
+// The most elements and attributes a file may hold together: some five thousand times what the
+// shipped file has, and what keeps a file at the size bound within 20 times its size in memory
+// (an element costs some 250 bytes, written as "<>" in two).
+inline constexpr std::size_t kMaxPropertyItems = 256 * 1024;
 
 // Reads every markup of the file into a new container element, an element with no name and no
-// attributes whose children are the file's top-level elements.
+// attributes whose children are the file's top-level elements. Null when the file holds more
+// than kMaxPropertyItems elements and attributes.
 std::unique_ptr<PropertyNode> ReadElements(PropertyFile& file);
 
 }  // namespace props

@@ -14,6 +14,10 @@ void PropertyTree::Load(const std::string& fileName) {
   readFailure_ = file.OpenFailure().reason;
   fileMissing_ = file.OpenFailure().Missing();
   container_ = ReadElements(file);
+  if (!container_) {
+    readFailure_ = "more than " + std::to_string(kMaxPropertyItems) + " elements and attributes";
+    return;
+  }
   root = container_->FindChild("Properties", "");
   // The container stays as the root's parent, holding the other top-level elements with it. With
   // no root nothing can reach it, so it goes now.

@@ -211,6 +211,43 @@ TEST(Load, DeepNestingLoadsAndClears) {
   EXPECT_EQ(tree.GetRoot(), nullptr);
 }
 
+TEST(Load, AFileBeyondItsBoundsIsRefusedWhole) {
+  const std::string tree = "<Properties><Screen Name=\"Start\" /></Properties>";
+  auto padded = [&tree](size_t size) { return tree + std::string(size - tree.size(), ' '); };
+  auto elements = [](size_t count) {  // the root and count - 1 elements inside it
+    std::string bytes = "<Properties>";
+    for (size_t i = 1; i < count; ++i) bytes += "<a></a>";
+    return bytes;
+  };
+  auto attributes = [](size_t count) {  // the root's tag with count - 1 attributes
+    std::string bytes = "<Properties";
+    for (size_t i = 1; i < count; ++i) bytes += " k" + std::to_string(i) + "=''";
+    return bytes + ">";
+  };
+  const std::string tooMany = "more than " + std::to_string(props::kMaxPropertyItems) + " elements and attributes";
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::string failure;  // empty when the file is read
+  };
+  const Case cases[] = {
+      {"at the size bound", padded(props::kMaxPropertyFileBytes), ""},
+      {"a byte over it", padded(props::kMaxPropertyFileBytes + 1),
+       "larger than " + std::to_string(props::kMaxPropertyFileBytes) + " bytes"},
+      {"elements at the item bound", elements(props::kMaxPropertyItems), ""},
+      {"one element more", elements(props::kMaxPropertyItems + 1), tooMany},
+      {"attributes at the item bound", attributes(props::kMaxPropertyItems), ""},
+      {"one attribute more", attributes(props::kMaxPropertyItems + 1), tooMany},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    props::PropertyTree loaded;
+    propstest::LoadText(loaded, c.bytes);
+    EXPECT_EQ(loaded.ReadFailure(), c.failure);
+    EXPECT_EQ(loaded.GetRoot() != nullptr, c.failure.empty());
+  }
+}
+
 TEST(Clear, ReleasesOnceAndThenDoesNothing) {
   props::PropertyTree tree;
   tree.Clear();
