@@ -3,6 +3,7 @@
 // Where screenshots go: the environment's folder, the desktop's user-dirs.dirs entry,
 // ~/Pictures, the working folder; and writing a frame there without replacing a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,18 @@ TEST_F(PicturesFolderTest, AUserDirsEntryForTheHomeFolderOrARelativeOneIsNoPictu
     UserDirs(entry);
     EXPECT_EQ(platform::PicturesFolder(), Home() + "/Pictures");
   }
+}
+
+TEST_F(PicturesFolderTest, AUserDirsFileBeyondItsBoundOrNotAFileIsNotRead) {
+  std::filesystem::create_directories(dir / "home" / "Pictures");
+  const std::string entry = "XDG_PICTURES_DIR=\"/data/pictures\"\n";
+  UserDirs(entry + std::string(64 * 1024 - entry.size(), '#'));
+  EXPECT_EQ(platform::PicturesFolder(), "/data/pictures") << "at the bound";
+  UserDirs(entry + std::string(64 * 1024 - entry.size() + 1, '#'));
+  EXPECT_EQ(platform::PicturesFolder(), Home() + "/Pictures") << "a byte over it";
+  std::filesystem::remove(dir / "home" / ".config" / "user-dirs.dirs");
+  ASSERT_EQ(mkfifo((dir / "home" / ".config" / "user-dirs.dirs").c_str(), 0600), 0);
+  EXPECT_EQ(platform::PicturesFolder(), Home() + "/Pictures") << "a FIFO, which must not be waited on";
 }
 
 TEST(PngWriterTest, KeepsAnExistingFileOrReplacesIt) {

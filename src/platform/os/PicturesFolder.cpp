@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/files/Files.h"
 #include "platform/os/System.h"
 
 namespace platform {
@@ -15,6 +16,9 @@ std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
+
+// user-dirs.dirs holds a dozen short lines; anything near this is not that file.
+constexpr size_t kMaxUserDirsBytes = 64 * 1024;
 
 bool IsFolder(const std::string& path) {
   struct stat info{};
@@ -27,7 +31,7 @@ std::string FromUserDirs(const std::string& home) {
   std::string config = Environment("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
   if (config.empty()) return "";
-  std::ifstream file(config + "/user-dirs.dirs");
+  std::istringstream file(files::ReadWholeFile(config + "/user-dirs.dirs", kMaxUserDirsBytes).bytes);
   const std::string key = "XDG_PICTURES_DIR=\"";
   std::string line;
   while (std::getline(file, line)) {
