@@ -1,5 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <new>
+
 #include "app/GameApp.h"
 #include "cli/CommandLine.h"
 #include "config/BuildConfig.h"
@@ -26,6 +31,29 @@ constexpr const char* kDetails =
     "  $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings when that is unset)\n"
     "      the window's size, and whether full screen uses whole factors only\n";
 
+// Most of what the game takes beyond its loaded program as it starts (pictures, textures, the
+// frame, the mixer: some 27 MB). Where a limit leaves less than this, every loader would fail on
+// its own and say so; one line says it instead.
+constexpr size_t kStartHeadroom = 24 * 1024 * 1024;
+
+bool HasHeadroom() {
+  void* room = mmap(nullptr, kStartHeadroom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, kStartHeadroom);
+  return true;
+}
+
+constexpr const char* kNoMemory = "velmora: not enough memory to run the game\n";
+
+int Play(app::DisplayWish display) {
+  platform::Context context;
+  platform::SystemCodecs codecs;
+  context.InstallCodecs(&codecs);
+  platform::SdlBackend backend;
+  context.InstallBackend(&backend);
+  return app::RunGame(display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,10 +72,15 @@ int main(int argc, char** argv) {
   const cli::Parsed parsed = cli::Parse(program, argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
 
-  platform::Context context;
-  platform::SystemCodecs codecs;
-  context.InstallCodecs(&codecs);
-  platform::SdlBackend backend;
-  context.InstallBackend(&backend);
-  return app::RunGame(display);
+  // Said without asking for memory, as there is none to spare.
+  if (!HasHeadroom()) {
+    std::fputs(kNoMemory, stderr);
+    return 1;
+  }
+  try {
+    return Play(display);
+  } catch (const std::bad_alloc&) {
+    std::fputs(kNoMemory, stderr);
+    return 1;
+  }
 }

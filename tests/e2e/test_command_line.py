@@ -4,6 +4,7 @@
 runner; --fullscreen and --windowed choose the mode of one run and leave the record's wish alone;
 started where no desktop answers, the game says so and ends."""
 import os
+import resource
 import struct
 import subprocess
 
@@ -36,6 +37,13 @@ class AnswersTest(e2e.GameTestCase):
                 version = command(program, "--version")
                 self.assertEqual((version.returncode, version.stdout, version.stderr),
                                  (0, "%s 1.1\n" % program, ""))
+
+    def test_too_little_memory_to_start_is_one_line(self):
+        limit = 48 << 20
+        shown = subprocess.run([os.path.join(e2e.BUILD_DIR, "velmora")], capture_output=True, text=True, timeout=60,
+                               cwd=self.folder.path, env=dict(os.environ, SDL_VIDEODRIVER="offscreen"),
+                               preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        self.assertEqual((shown.returncode, shown.stderr), (1, "velmora: not enough memory to run the game\n"))
 
     def test_without_a_desktop_the_game_says_so_and_ends(self):
         # Where the console can host a display itself, SDL would rightly open one there.
