@@ -9,6 +9,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 import zlib
@@ -148,9 +149,8 @@ class LiveGame:
     def __init__(self, folder, *options):
         self.folder = folder
         self.script_pipe = folder.file("script.fifo")
-        self.state_pipe = folder.file("state.fifo")
+        self.state_file = folder.file("live-state.json")
         os.mkfifo(self.script_pipe)
-        os.mkfifo(self.state_pipe)
         command = [os.path.join(BUILD_DIR, "velmora-script"), *options, self.script_pipe]
         self.process = subprocess.Popen(command, cwd=folder.path, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
@@ -161,9 +161,17 @@ class LiveGame:
             self.script.write(line + "\n")
         self.script.flush()
 
-    def state(self):
-        self.send("state " + self.state_pipe)
-        with open(self.state_pipe) as f:
+    def state(self, timeout=120):
+        # The runner renames the state into place whole, so the file is read once it is there.
+        if os.path.exists(self.state_file):
+            os.remove(self.state_file)
+        self.send("state " + self.state_file)
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(self.state_file):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("no state from the runner (status %s)" % self.process.poll())
+            time.sleep(0.005)
+        with open(self.state_file) as f:
             return json.load(f)
 
     def finish(self, timeout=120):
@@ -217,6 +225,12 @@ def more_url_setting():
             if line.startswith("VELMORA_MORE_URL:"):
                 return line.rstrip("\n").split("=", 1)[1]
     return ""
+
+
+def sanitized():
+    """Whether the build runs under AddressSanitizer, whose shadow memory no address-space limit admits."""
+    with open(os.path.join(BUILD_DIR, "CMakeCache.txt")) as f:
+        return any(line.strip() == "VELMORA_SANITIZE:BOOL=ON" for line in f)
 
 
 def file_url(path):

@@ -535,8 +535,7 @@ class TerminationTest(FaultTestCase):
                   "mouse %d %d" % (x, y), "frames 3", "press", "frames 1")
         inside = game.state()  # answered from inside the dialog's loop
         self.assertEqual(inside["framework"]["ready"], 0, "the dialog is open and the game paused")
-        game.process.send_signal(signal.SIGTERM)
-        game.send("frames 3", "release", "frames 3")
+        game.process.send_signal(signal.SIGTERM)  # taken at once, while the runner waits for a line
         status, out, err = game.finish()
         self.assertNotIn("AddressSanitizer", err)
         self.assertNotIn("runtime error", err)

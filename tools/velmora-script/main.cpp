@@ -3,8 +3,11 @@
 // velmora-script [OPTIONS] SCRIPT (velmora-script --help lists them)
 // Plays the real game on the headless backend from a script, in the working directory.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "AudioRecorder.h"
+#include "ScriptLines.h"
 #include "ScriptedGame.h"
 #include "StateDump.h"
 #include "cli/CommandLine.h"
@@ -32,7 +36,8 @@
 namespace {
 
 // SIGTERM reaches the game as the SDL backend hands it on: a request to quit, taken at the next
-// line of the script (lines may come slowly from a pipe).
+// line of the script or, while the runner waits for one (lines may come slowly from a pipe), at
+// once; the game then runs on until it has closed.
 volatile sig_atomic_t terminationRequested = 0;
 
 void NoteTermination(int) { terminationRequested = 1; }
@@ -40,12 +45,21 @@ void NoteTermination(int) { terminationRequested = 1; }
 void CatchTermination() {
   struct sigaction action {};
   action.sa_handler = NoteTermination;
-  action.sa_flags = SA_RESTART;  // a read of the script waits on for its line
+  action.sa_flags = 0;  // a wait for the script's next line looks at the request at once
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
 }
 
 constexpr int kUsageError = cli::kExitUsage;
+
+// Why the runner will not write to `path`, empty when it will: a FIFO or a device named as an
+// output would make it wait for ever or write where it must not, so only a regular file (or a
+// name not yet taken) is written, and never opened in a way that can wait.
+std::string OutputRefusal(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  return S_ISREG(info.st_mode) ? "" : "not a regular file";
+}
 
 struct Options {
   bool haveSeed = false;
@@ -195,7 +209,7 @@ bool PadButtonNamed(const std::string& name, platform::PadButton& button) {
 class Runner {
  public:
   Runner(platform::HeadlessBackend& backend, script::ScriptedGame& game, const platform::sound::CallRecord& audioCalls,
-         std::istream& in)
+         script::ScriptLines& in)
       : backend_(backend), game_(game), audioCalls_(audioCalls), in_(in), recorder_(backend) {
     backend_.SetIdleHook([this] { FeedModalLoop(); });
   }
@@ -207,6 +221,7 @@ class Runner {
     std::istringstream words;
     while (NextCommand(command, words))
       if (!Execute(command, words, line_)) return false;
+    if (quitRequested_) return CloseOnRequest();
     recorder_.Stop();
     return true;
   }
@@ -229,6 +244,7 @@ class Runner {
     std::istringstream words;
     while (backend_.PendingEvents() == 0 && modalTurns_ == 0) {
       if (!NextCommand(command, words)) {
+        if (quitRequested_) return;  // the dialog ends as cancelled, then the game closes
         // The script ends with a dialog open: stop as a killed process would.
         std::fflush(stdout);
         std::_Exit(0);
@@ -245,12 +261,14 @@ class Runner {
 
   bool NextCommand(std::string& command, std::istringstream& words) {
     std::string line;
-    while (std::getline(in_, line)) {
-      ++line_;
+    for (;;) {
+      const bool got = !quitRequested_ && in_.Next(line, terminationRequested);
       if (terminationRequested && !quitRequested_) {
         quitRequested_ = true;
         backend_.RequestQuit(game_.windowHandle);
       }
+      if (!got) break;
+      ++line_;
       if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
       words.clear();
       words.str(line);
@@ -269,7 +287,9 @@ class Runner {
       }
     } else if (command == "dt") {
       double seconds = 0;
-      if (!(words >> seconds) || seconds < 0) Fail(line, "dt takes seconds");
+      // As long as a frame of the game can be: a longer one would be cut to it anyway.
+      if (!(words >> seconds) || !(seconds >= 0 && seconds <= platform::AppFramework::kMaxFrameSeconds))
+        Fail(line, "dt takes seconds from 0 to 1");
       backend_.SetFrameTime(seconds);
     } else if (command == "mouse") {
       int x = 0, y = 0;
@@ -314,21 +334,38 @@ class Runner {
     } else if (command == "shot") {
       std::string path;
       if (!(words >> path)) Fail(line, "shot takes a path");
+      RefuseOddOutput(line, path);
       if (!SaveScreen(path)) Fail(line, "could not write " + path);
     } else if (command == "record-audio") {
       std::string path;
       if (!(words >> path)) Fail(line, "record-audio takes a path");
+      RefuseOddOutput(line, path);
       if (!recorder_.Start(path)) Fail(line, "could not write " + path);
     } else if (command == "state") {
       std::string path;
       if (!(words >> path)) Fail(line, "state takes a path");
-      std::ofstream out(path, std::ios::binary);
-      out << script::DumpState(game_, frames_, audioCalls_) << '\n';
-      if (!out) Fail(line, "could not write " + path);
+      RefuseOddOutput(line, path);
+      if (!WriteWhole(path, script::DumpState(game_, frames_, audioCalls_) + "\n")) Fail(line, "could not write " + path);
     } else {
       Fail(line, "unknown command " + command);
     }
     return true;
+  }
+
+  // Written beside and renamed into place, so a test waiting for the file never reads half of
+  // it. Not through the file service: the stand-in disks a script sets are for the game's saves.
+  static bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string part = path + ".part-" + std::to_string(getpid());
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    std::remove(part.c_str());
+    return false;
+  }
+
+  void RefuseOddOutput(int line, const std::string& path) {
+    if (const std::string why = OutputRefusal(path); !why.empty()) Fail(line, "will not write " + path + ": " + why);
   }
 
   // disk full | disk read-only | disk kill-on-save | disk normal: what the saves that follow meet
@@ -401,6 +438,12 @@ class Runner {
     return running;
   }
 
+  // Asked to end while waiting for a line: the game closes as after the window's close button.
+  bool CloseOnRequest() {
+    while (RunFrame()) ++frames_;
+    return Ended();
+  }
+
   bool Ended() {
     recorder_.Stop();
     std::printf("exit: %d\n", game_.ExitCode());
@@ -411,7 +454,7 @@ class Runner {
   platform::HeadlessBackend& backend_;
   script::ScriptedGame& game_;
   const platform::sound::CallRecord& audioCalls_;
-  std::istream& in_;
+  script::ScriptLines& in_;
   int line_ = 0;
   long modalTurns_ = 0;
   long frames_ = 0;
@@ -429,8 +472,8 @@ int main(int argc, char** argv) {
   if (parsed.operands.size() != 1)
     return cli::UsageError(program, parsed.operands.empty() ? "no script given" : "one script only");
   options.scriptPath = parsed.operands[0];
-  std::ifstream scriptFile(options.scriptPath);
-  if (!scriptFile) return cli::UsageError(program, "cannot read " + options.scriptPath);
+  script::ScriptLines scriptFile(options.scriptPath);
+  if (scriptFile.Failed()) return cli::UsageError(program, "cannot read " + options.scriptPath);
 
   CatchTermination();
   platform::HeadlessBackend backend;
