@@ -7,6 +7,7 @@ import os
 import resource
 import struct
 import subprocess
+import unittest
 
 import e2e
 
@@ -38,6 +39,7 @@ class AnswersTest(e2e.GameTestCase):
                 self.assertEqual((version.returncode, version.stdout, version.stderr),
                                  (0, "%s 1.1\n" % program, ""))
 
+    @unittest.skipIf(e2e.sanitized(), "the sanitizer's shadow memory takes any address-space limit")
     def test_too_little_memory_to_start_is_one_line(self):
         limit = 48 << 20
         shown = subprocess.run([os.path.join(e2e.BUILD_DIR, "velmora")], capture_output=True, text=True, timeout=60,
