@@ -23,6 +23,17 @@ declare -A extra_seeds=(
 declare -A rss_limit_mb=(
   [image]=1024
 )
+# The longest input each target is given, chosen from what its format needs to reach every path:
+# pictures of some size (the seeds are real PNG, BMP and JPEG files up to 64 KiB, made by
+# fuzz/make_image_seeds.py), a property file with deep trees, sounds of several pages, the game's
+# own 146 KB module whole, and a record a few times its 11 to 22 bytes.
+declare -A max_len=(
+  [image]=65536
+  [props]=65536
+  [ogg]=65536
+  [module]=262144
+  [record]=64
+)
 
 if ! command -v clang++ >/dev/null || ! command -v clang >/dev/null; then
   echo "fuzz/run.sh: clang is not installed; fuzz targets skipped" >&2
@@ -61,7 +72,7 @@ for name in "${names[@]}"; do
   log=$build/${name}_fuzz.log
   echo "== ${name}_fuzz: ${seconds} s"
   if "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-      -rss_limit_mb="${rss_limit_mb[$name]:-2048}" \
+      -rss_limit_mb="${rss_limit_mb[$name]:-2048}" -max_len="${max_len[$name]:-4096}" \
       -artifact_prefix="$artifacts/" "$work" "$seeds" >"$log" 2>&1; then
     grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   else
