@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
+#include "platform/framework/TextFont.h"
 
 namespace app {
 namespace {
@@ -48,6 +49,35 @@ platform::DialogTemplate MakeTemplate() {
   return t;
 }
 
+platform::DialogLook MakeGameLook() {
+  platform::DialogLook look;
+  look.rounded = true;
+  look.fontFace = "Verdana";
+  look.fontPoints = 8;
+  look.fontFlags = platform::fontflag::Bold;
+  look.panel = {0xFFFFFFFF, 0xFFE4ECFA};
+  look.panelBorder = 0xFFBCD6FF;
+  look.text = 0xFF0C1A44;
+  look.heading = 0xFF1F3777;
+  look.groupFill = 0xFFF5F8FE;
+  look.groupLine = 0xFFB4C8EC;
+  // The Pause and Options buttons' blue, and Start's red for the default button.
+  look.button = {{0xFF3D68BD, 0xFF1F3777}, {0xFF6F9CF0, 0xFF3358B0}, 0xFF9FC0FF, 0xFFE2EEFF, 0xFFEEF4FF, 0x990C1A44};
+  look.defaultButton = {{0xFFE9475A, 0xFFA11C32}, {0xFFFF7B88, 0xFFD8283F}, 0xFFFFD36B, 0xFFFFF0B8, 0xFFFFF6E0, 0x994A0816};
+  look.snow = 0xFFF3F7FF;
+  look.field = 0xFFFFFFFF;
+  look.fieldBorder = 0xFF9FB3D9;
+  look.selection = 0xFF3D68BD;
+  look.selectedText = 0xFFFFFFFF;
+  look.channel = 0xFFD5DFF2;
+  look.channelBorder = 0xFF9FB3D9;
+  look.checkMark = 0xFFFFFFFF;
+  look.focusGlow = 0xB36F9CF0;
+  look.caption = {0xFF3D68BD, 0xFF1F3777};
+  look.captionText = 0xFFFFFFFF;
+  return look;
+}
+
 std::string FormatInt(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%i", value);
@@ -82,6 +112,11 @@ const platform::DialogTemplate& OptionsDialogTemplate() {
   return dialogTemplate;
 }
 
+const platform::DialogLook& GameDialogLook() {
+  static const platform::DialogLook look = MakeGameLook();
+  return look;
+}
+
 platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
                                           intptr_t) {
   if (message == platform::Message::InitDialog) {
@@ -99,7 +134,7 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Me
 }
 
 int RunOptionsDialog(platform::DialogOwner owner) {
-  return static_cast<int>(platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc));
+  return static_cast<int>(platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc, GameDialogLook()));
 }
 
 }  // namespace app

@@ -17,6 +17,9 @@ inline constexpr int32_t Apply = 1, Fullscreen = 1018, MusicVolume = 1032, Sound
 }  // namespace optionsid
 
 const platform::DialogTemplate& OptionsDialogTemplate();
+// The game's own look for its dialogs: a snow-white panel, the buttons' blue and red pills with
+// snow on them, the game's bold face.
+const platform::DialogLook& GameDialogLook();
 
 // Reads and writes game::playerRecord (and reads game::gameState); Apply also sets the audio
 // library's global volumes.
@@ -24,7 +27,8 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Me
                                           intptr_t lParam);
 
 // Runs the dialog modally over `owner` (and over its picture, where the box is drawn inside
-// the owner's frame): 1 after Apply, 2 after cancelling, -1 when it could not be shown.
+// the owner's frame), in the game's look unless the player chose the classic one: 1 after
+// Apply, 2 after cancelling, -1 when it could not be shown.
 int RunOptionsDialog(platform::DialogOwner owner);
 
 }  // namespace app

@@ -151,4 +151,34 @@ TEST_F(OptionsDialogTest, KeyboardRunOverTheGameWindow) {
   EXPECT_EQ(backend.Windows(), (std::vector<platform::WindowId>{game}));
 }
 
+TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
+  platform::WindowId game = backend.CreateWindow("Velmora", 640, 480, 0);
+  struct Case {
+    platform::DialogWay way;
+    bool classic;
+  } cases[] = {{platform::DialogWay::OwnWindow, false}, {platform::DialogWay::OwnWindow, true},
+               {platform::DialogWay::InFrame, false}, {platform::DialogWay::InFrame, true}};
+  for (const Case& c : cases) {
+    backend.SetDialogWay(c.way);
+    backend.SetClassicDialogLook(c.classic);
+    uint32_t middle = 0;  // a pixel of the panel, half way down the box at its left
+    backend.SetIdleHook([&] {
+      const platform::Surface& shown = *backend.LastFrame(backend.FocusWindow());
+      const bool ownWindow = backend.FocusWindow() != game;
+      const uint32_t x = ownWindow ? 3 : (640 - 240) / 2 + 6;
+      middle = shown.Pixel(x, shown.Height() / 2);
+      backend.KeyDown(platform::scancode::Escape);
+    });
+    EXPECT_EQ(app::RunOptionsDialog(game), 2);
+    const uint32_t red = (middle >> 16) & 0xFF, blue = middle & 0xFF;
+    if (c.classic) {
+      EXPECT_EQ(middle, platform::dialogcolor::Face);
+    } else {
+      EXPECT_NE(middle, platform::dialogcolor::Face);
+      EXPECT_GT(red, 0xD0u) << "snow white";
+      EXPECT_GT(blue, red) << "with a touch of the winter sky's blue";
+    }
+  }
+}
+
 }  // namespace

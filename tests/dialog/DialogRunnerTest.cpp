@@ -57,7 +57,7 @@ class DialogRunnerTest : public ::testing::Test {
     platform::InstallBackend(nullptr);
   }
 
-  intptr_t Run(platform::DialogOwner over = {}) {
+  intptr_t Run(platform::DialogOwner over = {}, const platform::DialogLook& look = platform::ClassicDialogLook()) {
     if (over.window == 0) over.window = owner;
     log.clear();
     nextStep = 0;
@@ -69,7 +69,8 @@ class DialogRunnerTest : public ::testing::Test {
                                  boxChecked = dialog.IsChecked(5);
                                  if (message == Message::Command && wParam <= 2) dialog.EndDialog(wParam == 1 ? 1 : 2);
                                  return platform::MessageResult{1};
-                               });
+                               },
+                               look);
   }
 
   // Where the dialog's client area lies in the owner's frame when it is drawn there.
@@ -291,6 +292,31 @@ TEST_F(DialogRunnerTest, InTheOwnersFrameTheCloseBoxesAndEscapeCancel) {
   };
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
+}
+
+TEST_F(DialogRunnerTest, TheGivenLookEitherWayUnlessThePlayerAskedForTheClassicOne) {
+  platform::DialogLook look;
+  look.rounded = true;
+  look.panel = {0xFF203040, 0xFF203040};
+  for (DialogWay way : {DialogWay::OwnWindow, DialogWay::InFrame}) {
+    for (bool classic : {false, true}) {
+      backend.SetDialogWay(way);
+      backend.SetClassicDialogLook(classic);
+      uint32_t panel = 0;
+      script = {
+          [&] {
+            const platform::Surface& shown = *backend.LastFrame(backend.FocusWindow());
+            const platform::BoxFrame box = InFrameBox();
+            panel = way == DialogWay::InFrame ? shown.Pixel(static_cast<uint32_t>(box.client.left + 2),
+                                                            static_cast<uint32_t>(box.client.top + 2))
+                                              : shown.Pixel(2, 2);
+            backend.KeyDown(platform::scancode::Escape);
+          },
+      };
+      EXPECT_EQ(Run({owner, nullptr}, look), 2);
+      EXPECT_EQ(panel, classic ? platform::dialogcolor::Face : 0xFF203040u) << static_cast<int>(way) << classic;
+    }
+  }
 }
 
 }  // namespace

@@ -11,12 +11,13 @@ import unittest
 import desktops
 import e2e
 
-FACE = (240, 240, 240)  # the dialog's background
+# The dialog's background: the classic face, or the flat cards of the game's own look.
+FACES = [(240, 240, 240), (0xF5, 0xF8, 0xFE)]
 
 
 def _count(screen):
-    needle = bytes(FACE) * 8
-    return sum(screen.row(y).count(needle) for y in range(0, screen.height, 2))
+    needles = [bytes(face) * 8 for face in FACES]
+    return sum(screen.row(y).count(needle) for y in range(0, screen.height, 2) for needle in needles)
 
 
 class DesktopCase:

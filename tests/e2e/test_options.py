@@ -84,6 +84,27 @@ class OptionsTest(e2e.GameTestCase):
                     expected = tuple(c // 2 for c in before) if options else before
                     self.assertEqual(shown, expected, corner)
 
+    def test_the_classic_look_when_asked_the_games_own_otherwise(self):
+        x, y = e2e.button_centre(self.folder, "Game", "Options")
+        script = "\n".join(START + ["frames 10", "mouse %d %d" % (x, y), "frames 3", "press", "frames 1",
+                                    "shot dialog.png"] + tap("Escape")) + "\n"
+        for way, options in WAYS.items():
+            for look in ("classic", "game"):
+                with self.subTest(way=way, look=look):
+                    self.assertEqual(self.run_script(script, "--dialog-look", look, *options).returncode, 0)
+                    _, _, rows = e2e.read_png(self.folder.file("dialog.png"))
+                    box = [rows[y][x][:3] for y in range(190, 290) for x in range(270, 370)]
+                    # The classic face is a flat light grey (its blues are a few small marks); the game's
+                    # panel is snow white touched with blue.
+                    grey = sum(1 for pixel in box if pixel == (240, 240, 240))
+                    snowy = sum(1 for (r, g, b) in box if b > r and r > 210)
+                    if look == "classic":
+                        self.assertGreater(grey, 2000)
+                        self.assertLess(snowy, 500)
+                    else:
+                        self.assertEqual(grey, 0)
+                        self.assertGreater(snowy, 2000)
+
 
 if __name__ == "__main__":
     e2e.main()

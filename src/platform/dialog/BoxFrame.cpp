@@ -8,6 +8,41 @@ namespace platform {
 namespace {
 
 constexpr int32_t kBorder = 2;
+constexpr float kRoundedCorner = 8;
+
+// The cross in a close box, two pixels thick.
+void DrawCross(DialogPainter& painter, const Rect& close, uint32_t color) {
+  const float inset = static_cast<float>(close.right - close.left) * 0.3f;
+  const float left = static_cast<float>(close.left) + inset, right = static_cast<float>(close.right) - inset;
+  const float top = static_cast<float>(close.top) + inset, bottom = static_cast<float>(close.bottom) - inset;
+  painter.Stroke(left, top, right, bottom, 2, color);
+  painter.Stroke(right, top, left, bottom, 2, color);
+}
+
+// A card with soft corners and a shadow under it; a shaded caption bar with snow along its top;
+// a round close box in the default button's colours.
+void DrawRoundedBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string& caption, bool closePressed,
+                         const DialogLook& look) {
+  const Rect shadow{box.outer.left + 2, box.outer.top + 4, box.outer.right + 2, box.outer.bottom + 4};
+  painter.FillRounded(shadow, kRoundedCorner + 2, {0x70000000, 0x70000000});
+  painter.FillRounded(box.outer, kRoundedCorner, look.panel);
+  const Rect bar{box.outer.left, box.outer.top, box.outer.right, box.caption.bottom};
+  painter.FillRounded(bar, kRoundedCorner, look.caption, &bar);
+  // Square lower corners for the bar: it runs into the panel below.
+  painter.FillRounded({bar.left, bar.bottom - static_cast<int32_t>(kRoundedCorner), bar.right, bar.bottom}, 0,
+                      {look.caption.bottom, look.caption.bottom});
+  if (look.snow) painter.Cap(bar, kRoundedCorner, 4, look.snow);
+  painter.StrokeRounded(box.outer, kRoundedCorner, 1.5f, look.panelBorder);
+  const int32_t textTop = box.caption.top + (box.caption.bottom - box.caption.top - painter.LineHeight()) / 2 + 1;
+  painter.Text(box.caption.left + 8, textTop + 1, caption, look.button.textShadow);
+  painter.Text(box.caption.left + 8, textTop, caption, look.captionText);
+  const Rect& close = box.closeBox;
+  const Shade face = closePressed ? look.defaultButton.lit : look.defaultButton.face;
+  painter.FillRounded(close, static_cast<float>(close.right - close.left) / 2, closePressed ? Shade{face.bottom, face.top} : face);
+  painter.StrokeRounded(close, static_cast<float>(close.right - close.left) / 2, 1.2f, look.defaultButton.border);
+  DrawCross(painter, close, look.defaultButton.text);
+}
+
 
 }  // namespace
 
@@ -37,7 +72,10 @@ void DimPicture(const Surface* picture, Surface& frame) {
   }
 }
 
-void DrawBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string& caption, bool closePressed) {
+void DrawBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string& caption, bool closePressed,
+                  const DialogLook& look) {
+  if (look.rounded) return DrawRoundedBoxFrame(painter, box, caption, closePressed, look);
+  painter.Fill(box.client, dialogcolor::Face);
   painter.Outline(box.outer, dialogcolor::DarkShadow);
   painter.Outline(Inset(box.outer, 1), dialogcolor::Face);
   painter.Fill(box.caption, dialogcolor::Face);
@@ -47,12 +85,7 @@ void DrawBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string
   const Rect& close = box.closeBox;
   painter.Fill(close, closePressed ? dialogcolor::PressedFace : dialogcolor::Face);
   if (closePressed) painter.Outline(close, dialogcolor::PressedBorder);
-  // A cross of two diagonals, two pixels thick, inside the close box.
-  const int32_t size = close.right - close.left, inset = size / 4;
-  for (int32_t i = inset; i < size - inset; ++i) {
-    painter.Fill({close.left + i, close.top + i, close.left + i + 2, close.top + i + 1}, dialogcolor::Text);
-    painter.Fill({close.right - i - 2, close.top + i, close.right - i, close.top + i + 1}, dialogcolor::Text);
-  }
+  DrawCross(painter, close, dialogcolor::Text);
 }
 
 }  // namespace platform

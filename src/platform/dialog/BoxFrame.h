@@ -27,8 +27,9 @@ BoxFrame PlaceBoxFrame(int32_t clientWidth, int32_t clientHeight, int32_t lineHe
 // still shows; black where there is none.
 void DimPicture(const Surface* picture, Surface& frame);
 
-// Draws the border, the caption bar and the close box (pushed in while `closePressed`); the
-// client area is left for the dialog to paint.
-void DrawBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string& caption, bool closePressed);
+// Draws the box in `look`: its border, the caption bar, the close box (pushed in while
+// `closePressed`) and the client area's background, which the dialog's controls go on.
+void DrawBoxFrame(DialogPainter& painter, const BoxFrame& box, const std::string& caption, bool closePressed,
+                  const DialogLook& look);
 
 }  // namespace platform

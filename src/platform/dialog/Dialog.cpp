@@ -248,14 +248,17 @@ void Dialog::HandleButtonUp(int32_t x, int32_t y) {
   if (Contains(controls_[index].rect, x, y)) Click(controls_[index]);
 }
 
-void Dialog::Paint(Surface& frame, TextFont* font, Point origin) const {
+void Dialog::Paint(Surface& frame, TextFont* font, const DialogLook& dialogLook, Point origin, bool withPanel) const {
   DialogPainter painter(frame, font, base_, origin);
-  painter.Fill({0, 0, width_, height_}, dialogcolor::Face);
+  if (withPanel && dialogLook.rounded)
+    painter.FillRounded({0, 0, width_, height_}, 0, dialogLook.panel);
+  else if (withPanel)
+    painter.Fill({0, 0, width_, height_}, dialogcolor::Face);
   for (size_t i = 0; i < controls_.size(); ++i) {
     ControlLook look;
     look.focused = static_cast<int32_t>(i) == focus_;
     look.pressed = static_cast<int32_t>(i) == pressed_ && pressedInside_;
-    DrawControl(painter, controls_[i], look);
+    DrawControl(painter, controls_[i], look, dialogLook);
   }
 }
 

@@ -61,8 +61,10 @@ class Dialog {
   MessageResult SendCommand(uintptr_t id);
   MessageResult Send(Message message, uintptr_t wParam, intptr_t lParam);
 
-  // Draws the whole client area into the frame with its top left at `origin`.
-  void Paint(Surface& frame, TextFont* font, Point origin = {}) const;
+  // Draws the whole client area into the frame with its top left at `origin`, in `look`; without
+  // `withPanel` the background is left as it is (someone else painted it).
+  void Paint(Surface& frame, TextFont* font, const DialogLook& look = ClassicDialogLook(), Point origin = {},
+             bool withPanel = true) const;
 
  private:
   DialogControl* Find(int32_t id, ControlKind kind);
@@ -111,7 +113,8 @@ struct DialogOwner {
 // - Inside the owner's frame: the box, with a caption bar and a close box of its own, is drawn
 //   centred over the owner's dimmed picture and takes the owner's input; the owner's close box
 //   closes the dialog as the dialog's own would.
+// The dialog is drawn in `look`, unless the player asked the backend for the classic one.
 intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                   intptr_t initParam = 0);
+                   const DialogLook& look = ClassicDialogLook(), intptr_t initParam = 0);
 
 }  // namespace platform

@@ -127,7 +127,13 @@ void DrawTrackbar(DialogPainter& painter, const DialogControl& control, ControlL
 
 }  // namespace
 
-void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook look) {
+const DialogLook& ClassicDialogLook() {
+  static const DialogLook classic;
+  return classic;
+}
+
+void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook look, const DialogLook& dialogLook) {
+  if (dialogLook.rounded) return DrawRoundedControl(painter, control, look, dialogLook);
   switch (control.layout.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: DrawPushButton(painter, control, look); break;

@@ -32,7 +32,10 @@ struct ControlLook {
   bool pressed = false;  // pushed in by the pointer (buttons and check boxes)
 };
 
-void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook look);
+// Draws the control in the dialog's look.
+void DrawControl(DialogPainter& painter, const DialogControl& control, ControlLook state, const DialogLook& look);
+// The rounded look's drawing (RoundedControls.cpp).
+void DrawRoundedControl(DialogPainter& painter, const DialogControl& control, ControlLook state, const DialogLook& look);
 
 namespace trackbar {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/device/Surface.h"
+#include "platform/dialog/DialogLook.h"
 #include "platform/dialog/DialogUnits.h"
 
 namespace platform {
@@ -41,17 +42,32 @@ class DialogPainter {
   void HorizontalLine(int32_t left, int32_t right, int32_t y, uint32_t color);
   void VerticalLine(int32_t x, int32_t top, int32_t bottom, uint32_t color);
 
+  // Smooth shapes for the rounded look, blended over what is there by their colour's alpha and
+  // by how much of each pixel they cover. A gradient runs over the rows drawn, which `clip`
+  // (when given) narrows.
+  void FillRounded(const Rect& rect, float radius, Shade shade, const Rect* clip = nullptr);
+  void StrokeRounded(const Rect& rect, float radius, float width, uint32_t color);
+  // A band lying on the top edge of a rounded shape, about `depth` pixels deep, its lower edge
+  // wavy like fallen snow.
+  void Cap(const Rect& rect, float radius, float depth, uint32_t color);
+  // A straight stroke `width` pixels wide with round ends, between points in pixels.
+  void Stroke(float x0, float y0, float x1, float y1, float width, uint32_t color);
+
   int32_t TextWidth(const std::string& text) const;
-  int32_t LineHeight() const;
+  int32_t LineHeight() const { return lineHeight_; }
   void Text(int32_t x, int32_t y, const std::string& text, uint32_t color);
 
  private:
   void Plot(int32_t x, int32_t y, uint32_t color);
+  void Blend(int32_t x, int32_t y, uint32_t color, float coverage);
+  // The pixels of the frame `rect` may touch, in the dialog's own positions.
+  Rect Clipped(const Rect& rect) const;
 
   Surface& frame_;
   TextFont* font_;
   DialogBaseUnits base_;
   Point origin_;
+  int32_t lineHeight_;
 };
 
 inline Rect Inset(const Rect& rect, int32_t by) {

@@ -19,12 +19,17 @@ constexpr int kWaitTimeoutMs = 100;
 
 class ModalDialog {
  public:
-  ModalDialog(DialogOwner owner, DialogWay way, const DialogTemplate& dialogTemplate)
-      : owner_(owner), way_(owner.window != 0 ? way : DialogWay::OwnWindow),
+  ModalDialog(DialogOwner owner, DialogWay way, const DialogTemplate& dialogTemplate, const DialogLook& look)
+      : owner_(owner), way_(owner.window != 0 ? way : DialogWay::OwnWindow), look_(look),
         font_(dialogTemplate.fontFace, dialogTemplate.fontPoints) {
     font_.BuildDeviceObjects(&device_);
     font_.RestoreDeviceState();
     base_ = BaseUnitsOf(font_);
+    if (!look_.fontFace.empty()) {
+      lookFont_ = std::make_unique<TextFont>(look_.fontFace, look_.fontPoints, look_.fontFlags);
+      lookFont_->BuildDeviceObjects(&device_);
+      lookFont_->RestoreDeviceState();
+    }
     UseBlendedQuads(device_);
   }
 
@@ -32,6 +37,10 @@ class ModalDialog {
     if (window_ != 0 && way_ == DialogWay::OwnWindow) {
       RemoveMessageHandler(window_);
       CurrentBackend().DestroyWindow(window_);
+    }
+    if (lookFont_) {
+      lookFont_->DropDeviceState();
+      lookFont_->DestroyDeviceObjects();
     }
     font_.DropDeviceState();
     font_.DestroyDeviceObjects();
@@ -133,15 +142,18 @@ class ModalDialog {
       Surface& frame = device_.Frame();
       std::copy(backdrop_->Pixels().begin(), backdrop_->Pixels().end(), frame.Pixels().begin());
       device_.BeginScene();
-      DialogPainter chrome(frame, &font_, base_);
-      DrawBoxFrame(chrome, box_, dialog.Caption(), closePressed_ && closeInside_);
-      dialog.Paint(frame, &font_, {box_.client.left, box_.client.top});
+      DialogPainter chrome(frame, TextFontOfLook(), base_);
+      DrawBoxFrame(chrome, box_, dialog.Caption(), closePressed_ && closeInside_, look_);
+      dialog.Paint(frame, TextFontOfLook(), look_, {box_.client.left, box_.client.top}, false);
       device_.EndScene();
       CurrentBackend().Present(window_, device_.Frame());
       return;
     }
+    // The frame is taken before the scene begins, so that the texts, drawn at the scene's end,
+    // lie over every shape whatever the order the controls come in.
+    Surface& frame = device_.Frame();
     device_.BeginScene();
-    dialog.Paint(device_.Frame(), &font_);
+    dialog.Paint(frame, TextFontOfLook(), look_);
     device_.EndScene();
     Surface client(static_cast<uint32_t>(width_), static_cast<uint32_t>(height_));
     Rect area{0, 0, width_, height_};
@@ -149,10 +161,14 @@ class ModalDialog {
     CurrentBackend().Present(window_, client);
   }
 
+  TextFont* TextFontOfLook() { return lookFont_ ? lookFont_.get() : &font_; }
+
   DialogOwner owner_;
   DialogWay way_;
+  const DialogLook& look_;
   Device device_;
-  TextFont font_;
+  TextFont font_;                      // the template's: it gives the layout
+  std::unique_ptr<TextFont> lookFont_;  // the look's own, when it has one
   DialogBaseUnits base_;
   WindowId window_ = 0;
   int32_t width_ = 0, height_ = 0;
@@ -165,8 +181,10 @@ class ModalDialog {
 }  // namespace
 
 intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                   intptr_t initParam) {
-  ModalDialog modal(owner, CurrentBackend().DialogWayFor(owner.window), dialogTemplate);
+                   const DialogLook& look, intptr_t initParam) {
+  Backend& backend = CurrentBackend();
+  const DialogLook& shownLook = backend.ClassicDialogLook() ? ClassicDialogLook() : look;
+  ModalDialog modal(owner, backend.DialogWayFor(owner.window), dialogTemplate, shownLook);
   Dialog dialog(dialogTemplate, modal.Base(), std::move(procedure));
   if (!modal.Open(dialog)) return kDialogFailed;
   dialog.Initialize(initParam);
