@@ -5,7 +5,7 @@
 # scripts/setup.sh installs the Debian packages (scripts/packages/run, scripts/packages/test).
 # make asan  — the same suites in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # make assets — regenerate data/ and the icons from assets/ (needs python3, rsvg-convert, oggenc)
-# make package — the Debian package, $(BUILD)/velmora_VERSION_ARCH.deb
+# make package — the Debian source and binary packages (dpkg-buildpackage) in $(BUILD)/deb/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 

@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installation under a prefix (cmake --install BUILD --prefix PREFIX). VELMORA_LAYOUT chooses the
 # folders:
-#                       prefix (the default)   debian (what the Debian package uses)
+#                       prefix (the default)   debian (what debian/rules builds)
 #   the launcher        bin/velmora            games/velmora
-#   the game and        libexec/velmora/       lib/games/velmora/
-#     velmora-script
+#   the game            libexec/velmora/       lib/games/velmora/
+#   velmora-script      libexec/velmora/       not installed
 #   the game's data     share/velmora/data/    share/games/velmora/
 # The data is whatever data/ holds but the player's record; the desktop entry, the AppStream
-# metadata, the icons and the manual page go where the desktop looks for them.
+# metadata, the icons and the manual page go where the desktop looks for them. The scripted
+# runner is a tool for tests and benchmarks, not for players, so the player's package leaves it
+# out; debhelper installs that package's copyright and changelog.
 include(GNUInstallDirs)
 
 set(VELMORA_LAYOUT prefix CACHE STRING "Install layout: prefix or debian")
@@ -46,8 +48,11 @@ configure_file(${CMAKE_SOURCE_DIR}/scripts/velmora-launcher.sh ${CMAKE_BINARY_DI
 
 install(PROGRAMS ${CMAKE_BINARY_DIR}/velmora-launcher DESTINATION ${VELMORA_INSTALL_BINDIR} RENAME velmora)
 install(TARGETS velmora RUNTIME DESTINATION ${VELMORA_INSTALL_LIBEXECDIR})
-if(TARGET velmora-script)
+if(TARGET velmora-script AND VELMORA_LAYOUT STREQUAL "prefix")
   install(TARGETS velmora-script RUNTIME DESTINATION ${VELMORA_INSTALL_LIBEXECDIR})
+endif()
+if(VELMORA_LAYOUT STREQUAL "prefix")
+  install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 endif()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${VELMORA_INSTALL_DATADIR}

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kLicence =
+    "License GPL-3.0-or-later, pictures, sounds and music CC-BY-SA-4.0: free to change and pass on; NO WARRANTY.";
 constexpr const char* kAbout =
     "Velmora, a small arcade game: a rabbit at the bottom of the field hops toward the mouse\n"
     "pointer and catches the gifts that fall; chains of catches earn growing points, a miss costs\n"
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
       "velmora", config::kVersion, "", kAbout, kDetails,
       {{"--fullscreen", "", "start full screen this time; the saved choice stays",
         wish(app::DisplayWish::FullScreen)},
-       {"--windowed", "", "start in a window this time; the saved choice stays", wish(app::DisplayWish::Windowed)}}};
+       {"--windowed", "", "start in a window this time; the saved choice stays", wish(app::DisplayWish::Windowed)}},
+      kLicence};
   const cli::Parsed parsed = cli::Parse(program, argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
 

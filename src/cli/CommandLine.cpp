@@ -73,7 +73,9 @@ Parsed Parse(const Program& program, int argc, const char* const* argv, std::FIL
       return parsed;
     }
     if (!optionsEnded && arg == "--version") {
-      parsed.exitStatus = Answer(program, program.name + " " + program.version + "\n", out);
+      std::string text = program.name + " " + program.version + "\n";
+      if (!program.licence.empty()) text += program.licence + "\n";
+      parsed.exitStatus = Answer(program, text, out);
       return parsed;
     }
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {

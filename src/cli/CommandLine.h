@@ -28,6 +28,7 @@ struct Program {
   std::string about;     // the paragraphs that come before the options in --help
   std::string details;   // the sections that follow them, each a heading line and indented text
   std::vector<Option> options;
+  std::string licence;   // the line --version prints after the version; empty for none
 };
 
 struct Parsed {

@@ -20,8 +20,9 @@ struct Outcome {
 };
 
 // A program with one option that stands alone and one that takes an argument; `operands` empty
-// makes it take none.
-Outcome ParseLine(std::vector<std::string> args, const std::string& operands = "FILE", std::FILE* out = nullptr) {
+// makes it take none, `licence` is the line its --version adds.
+Outcome ParseLine(std::vector<std::string> args, const std::string& operands = "FILE", std::FILE* out = nullptr,
+                  const std::string& licence = "") {
   Outcome outcome;
   auto note = [&outcome](const std::string& name) {
     return [&outcome, name](const std::string& value) {
@@ -31,7 +32,8 @@ Outcome ParseLine(std::vector<std::string> args, const std::string& operands = "
     };
   };
   const cli::Program program{"prog", "3.4", operands, "About it.", "Files:\n  here\n",
-                             {{"--flag", "", "a flag", note("--flag")}, {"--seed", "N", "a seed", note("--seed")}}};
+                             {{"--flag", "", "a flag", note("--flag")}, {"--seed", "N", "a seed", note("--seed")}},
+                             licence};
   args.insert(args.begin(), "prog");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -108,6 +110,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndStopBeforeLaterArguments) {
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.out, "prog 3.4\n");
   EXPECT_EQ(version.err, "");
+  EXPECT_EQ(ParseLine({"--version"}, "FILE", nullptr, "License GPL-3.0-or-later.").out,
+            "prog 3.4\nLicense GPL-3.0-or-later.\n");
 
   const Outcome help = ParseLine({"--flag", "--help", "--nope"});
   EXPECT_EQ(help.exitStatus, 0);

@@ -20,6 +20,11 @@ ALT_ENTER = ["key Alt down", "key Enter down", "frames 2", "key Enter up", "key 
 START = ["frames 1", "key Enter down", "frames 1", "key Enter up"]
 
 
+# The game says its licences in one line after the version, as GNU programs do.
+LICENCE = ("License GPL-3.0-or-later, pictures, sounds and music CC-BY-SA-4.0: free to change and pass on;"
+           " NO WARRANTY.\n")
+
+
 def command(program, *args):
     return subprocess.run([os.path.join(e2e.BUILD_DIR, program), *args], capture_output=True, text=True,
                           timeout=60, env=dict(os.environ, SDL_VIDEODRIVER="offscreen"))
@@ -27,8 +32,9 @@ def command(program, *args):
 
 class AnswersTest(e2e.GameTestCase):
     def test_help_and_version(self):
-        for program, words in [("velmora", ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME"]),
-                               ("velmora-script", ["--seed N", "--no-audio", "SCRIPT", "shot FILE.png"])]:
+        for program, words, licence in [
+                ("velmora", ["--fullscreen", "--windowed", "data/player.dat", "XDG_DATA_HOME"], LICENCE),
+                ("velmora-script", ["--seed N", "--no-audio", "SCRIPT", "shot FILE.png"], "")]:
             with self.subTest(program=program):
                 shown = command(program, "--help")
                 self.assertEqual((shown.returncode, shown.stderr), (0, ""))
@@ -37,7 +43,7 @@ class AnswersTest(e2e.GameTestCase):
                     self.assertIn(word, shown.stdout)
                 version = command(program, "--version")
                 self.assertEqual((version.returncode, version.stdout, version.stderr),
-                                 (0, "%s 1.1\n" % program, ""))
+                                 (0, "%s 1.1\n%s" % (program, licence), ""))
 
     @unittest.skipIf(e2e.sanitized(), "the sanitizer's shadow memory takes any address-space limit")
     def test_too_little_memory_to_start_is_one_line(self):

@@ -16,6 +16,9 @@ import e2e
 # Whatever data/ holds but a player's record goes out with the game.
 SHIPPED = sorted(n for n in os.listdir(os.path.join(e2e.SOURCE_DIR, "data")) if not n.startswith("player.dat"))
 APP_ID = "org.example.velmora"
+# What appstreamcli may say about the metadata, with the reason: AppStream 0.16 (Debian 12) does
+# not know the developer tag yet that 1.0 (Debian 13) asks for in place of developer_name.
+ACCEPTED_APPSTREAM_INFOS = {"unknown-tag developer": "AppStream 0.16 predates the developer tag"}
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
 
@@ -105,10 +108,14 @@ class InstallTest(unittest.TestCase):
             check = subprocess.run(["appstreamcli", command[0], "--no-net", "--pedantic", command[1]],
                                    capture_output=True, text=True, timeout=60)
             self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
-            self.assertNotRegex(check.stdout, r"(?m)^[EWI]: ", "no errors, warnings or infos")
+            self.assertNotRegex(check.stdout, r"(?m)^[EW]: ", "no errors or warnings")
+            infos = set(re.findall(r"(?m)^I: [^:]+:[^:]*: (.+)$", check.stdout))
+            self.assertLessEqual(infos, set(ACCEPTED_APPSTREAM_INFOS), check.stdout)
         with open(metainfo_path) as f:
             metainfo = f.read()
-        for text in ["<id>%s</id>" % APP_ID, '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID,
+        for text in ["<id>%s</id>" % APP_ID, "<metadata_license>CC0-1.0</metadata_license>",
+                     "<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>",
+                     '<developer id="org.example">', "<binary>velmora</binary>", '<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID,
                      '<release version="1.1" date="', "<category>ArcadeGame</category>", '<content_rating type="oars']:
             self.assertIn(text, metainfo)
         # The pictures it names are made by the scripted runner and go with the documentation.

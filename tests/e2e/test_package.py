@@ -3,28 +3,41 @@
 """The Debian package that `make package` builds: its fields, lintian's verdict, the files it
 installs (each under a path of its own), and its launcher run from the unpacked tree, whose
 "More" opens the page the package installed."""
+import hashlib
+import io
 import os
 import re
 import shutil
 import subprocess
+import tarfile
 import tempfile
+import time
 import unittest
 
 import e2e
 
-DEB = os.path.join(e2e.BUILD_DIR, "velmora_1.1_amd64.deb")
-TOOLS = ["dpkg-deb", "dpkg-shlibdeps", "dpkg-buildflags", "lintian", "cpack", "file"]
+OUT = os.path.join(e2e.BUILD_DIR, "deb")
+DEB = os.path.join(OUT, "velmora_1.1_amd64.deb")
+DBGSYM = os.path.join(OUT, "velmora-dbgsym_1.1_amd64.deb")
+CHANGES = os.path.join(OUT, "velmora_1.1_amd64.changes")
+TOOLS = ["dpkg-buildpackage", "dh", "dpkg-deb", "dpkg-parsechangelog", "lintian", "file"]
 
-# Lintian's warnings that the package keeps, each with the reason; today there are none, and
-# lintian's errors are never accepted. Of its infos one stays: package-contains-documentation-
-# outside-usr-share-doc takes data/about.html for documentation, but it is the page that "More"
-# opens from the game's data.
-ACCEPTED_WARNINGS = {}
+# Lintian's tags (lintian --pedantic on the .changes: the source and both binary packages) that
+# the package keeps, each with the reason: two infos that Debian 12's lintian gives and Debian
+# 13's does not. Overriding them instead would make Debian 13's lintian warn of overrides that
+# match nothing. Errors and warnings are never accepted.
+ACCEPTED_TAGS = {
+    "package-contains-documentation-outside-usr-share-doc":
+        "usr/share/games/velmora/about.html is the page the game's More button opens from its data",
+    "spelling-error-in-binary":
+        "'whe' is no word of ours: GCC 12 builds the messages 'cannot set the window icon' and "
+        "'cannot switch the display' from overlapping 16-byte pieces, and lintian reads across them",
+}
 
 # Every file of the package lies under one of these; the folders above them are shared.
 OWN_PATHS = [
     r"usr/games/velmora",
-    r"usr/lib/games/velmora/.+",
+    r"usr/lib/games/velmora/velmora",
     r"usr/share/games/velmora/.+",
     r"usr/share/doc/velmora/.+",
     r"usr/share/applications/org\.example\.velmora\.desktop",
@@ -43,14 +56,28 @@ def missing_tools():
     return [tool for tool in TOOLS if not shutil.which(tool)]
 
 
+def build_package(build_dir):
+    built = subprocess.run(["bash", os.path.join(e2e.SOURCE_DIR, "scripts", "package.sh"), build_dir],
+                           capture_output=True, text=True, timeout=1200)
+    assert built.returncode == 0, built.stdout + built.stderr
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def contents(deb):
+    return subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True, check=True,
+                          timeout=30).stdout.splitlines()
+
+
 @unittest.skipIf(missing_tools(), "needs %s (scripts/setup.sh installs them)" % ", ".join(missing_tools()))
-@unittest.skipIf(sanitized_build(), "the package has a build tree of its own; the sanitizer build adds nothing to it")
+@unittest.skipIf(sanitized_build(), "the package is built apart from this build; the sanitizer build adds nothing to it")
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        built = subprocess.run(["bash", os.path.join(e2e.SOURCE_DIR, "scripts", "package.sh"), e2e.BUILD_DIR],
-                               capture_output=True, text=True, timeout=1200)
-        assert built.returncode == 0, built.stdout + built.stderr
+        build_package(e2e.BUILD_DIR)
         cls.root = tempfile.mkdtemp(prefix="velmora-deb-")
         subprocess.run(["dpkg-deb", "-x", DEB, cls.root], check=True, timeout=60)
 
@@ -58,29 +85,61 @@ class PackageTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.root, ignore_errors=True)
 
-    def field(self, name):
-        return subprocess.run(["dpkg-deb", "-f", DEB, name], capture_output=True, text=True, check=True,
+    def field(self, name, deb=DEB):
+        return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True, check=True,
                               timeout=30).stdout.strip()
 
     def test_fields(self):
         for name, value in [("Package", "velmora"), ("Version", "1.1"), ("Architecture", "amd64"),
-                            ("Section", "games")]:
+                            ("Section", "games"), ("Recommends", "fonts-dejavu-core, xdg-utils")]:
             self.assertEqual(self.field(name), value, name)
         # Depends comes from the libraries the programs link, whatever suffix a release gives a
-        # library's package (Debian 13's 64-bit time ABI renamed some: libopenmpt0t64).
-        depends = self.field("Depends")
-        for library in ["libc6", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libopenmpt0",
-                        "libvorbisfile3", "libfontconfig1"]:
-            self.assertRegex(depends, r"(^|, )%s(t64)? \(>= " % re.escape(library))
+        # library's package (Debian 13's 64-bit time ABI renamed some: libopenmpt0t64), and no more.
+        depends = [d.split()[0] for d in self.field("Depends").split(", ")]
+        libraries = ["libc6", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libopenmpt0",
+                     "libvorbisfile3", "libfontconfig1"]
+        for library in libraries:
+            self.assertTrue([d for d in depends if re.fullmatch(re.escape(library) + "(t64)?", d)], depends)
+        self.assertLessEqual(set(depends) - {"libgcc-s1", "libstdc++6"},
+                             {d for d in depends if re.sub("t64$", "", d) in libraries}, depends)
+        # The debug symbols come in a package of their own, and the program has none left.
+        self.assertEqual(self.field("Package", DBGSYM), "velmora-dbgsym")
+        self.assertEqual(self.field("Depends", DBGSYM), "velmora (= 1.1)")
+        self.assertTrue([line for line in contents(DBGSYM) if re.search(r"usr/lib/debug/\.build-id/../.+\.debug$", line)])
+        described = subprocess.run(["file", "-L", os.path.join(self.root, "usr/lib/games/velmora/velmora")],
+                                   capture_output=True, text=True, timeout=30).stdout
+        self.assertIn(", stripped", described)
 
     def test_lintian(self):
-        run = subprocess.run(["lintian", "--no-tag-display-limit", DEB], capture_output=True, text=True,
-                             timeout=600)
+        run = subprocess.run(["lintian", "--pedantic", "--info", "--no-tag-display-limit", CHANGES],
+                             capture_output=True, text=True, timeout=600)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
-        tags = re.findall(r"(?m)^([EW]): velmora(?: \w+)?: (\S+)", run.stdout)
-        self.assertEqual([tag for kind, tag in tags if kind == "E"], [], run.stdout)
-        self.assertEqual(sorted({tag for kind, tag in tags if kind == "W"} - set(ACCEPTED_WARNINGS)), [],
-                         run.stdout)
+        tags = re.findall(r"(?m)^([EWIP]): velmora\S*(?: \w+)?: (\S+)", run.stdout)
+        self.assertEqual([tag for kind, tag in tags if kind in "EW"], [], run.stdout)
+        self.assertEqual(sorted({tag for kind, tag in tags} - set(ACCEPTED_TAGS)), [], run.stdout)
+
+    def test_a_second_build_elsewhere_later_is_byte_identical(self):
+        other = tempfile.mkdtemp(prefix="velmora-deb-again-")
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        build_package(other)
+        for name in [DEB, DBGSYM]:
+            self.assertEqual(sha256(os.path.join(other, "deb", os.path.basename(name))), sha256(name), name)
+        # Every file's time in the package is the release's, from debian/changelog.
+        released = subprocess.run(["dpkg-parsechangelog", "-l", os.path.join(e2e.SOURCE_DIR, "debian", "changelog"),
+                                   "-S", "Timestamp"], capture_output=True, text=True, check=True).stdout.strip()
+        stamp = time.strftime("%Y-%m-%d %H:%M", time.gmtime(int(released)))
+        listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", DEB], capture_output=True, check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(listing)) as tar:
+            self.assertEqual({time.strftime("%Y-%m-%d %H:%M", time.gmtime(m.mtime)) for m in tar}, {stamp})
+
+    def test_the_release_is_the_same_in_the_changelog_and_the_metadata(self):
+        changelog = os.path.join(e2e.SOURCE_DIR, "debian", "changelog")
+        version, date = (subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-S", field], capture_output=True,
+                                        text=True, check=True).stdout.strip() for field in ("Version", "Timestamp"))
+        with open(os.path.join(self.root, "usr/share/metainfo/org.example.velmora.metainfo.xml")) as f:
+            metainfo = f.read()
+        day = time.strftime("%Y-%m-%d", time.gmtime(int(date)))
+        self.assertIn('<release version="%s" date="%s">' % (version, day), metainfo)
 
     def test_files_lie_under_their_own_paths(self):
         listing = subprocess.run(["dpkg-deb", "-c", DEB], capture_output=True, text=True, check=True,
@@ -92,6 +151,7 @@ class PackageTest(unittest.TestCase):
         self.assertFalse([line for line in listing if " root/root " not in line], "every file is root's")
         for name in ["copyright", "changelog.gz"]:
             self.assertIn("usr/share/doc/velmora/" + name, files)
+        self.assertEqual([path for path in files if "velmora-script" in path], [], "the test tool stays out")
         data = os.path.join(self.root, "usr", "share", "games", "velmora")
         shipped = sorted(n for n in os.listdir(os.path.join(e2e.SOURCE_DIR, "data")) if not n.startswith("player.dat"))
         self.assertEqual(sorted(os.listdir(data)), shipped)
@@ -113,9 +173,10 @@ class PackageTest(unittest.TestCase):
         # The packaged game answers through the launcher.
         version = subprocess.run([launcher, "--version"], env=environment, capture_output=True, text=True,
                                  timeout=60)
-        self.assertEqual((version.returncode, version.stdout), (0, "velmora 1.1\n"), version.stderr)
-        # The packaged scripted runner plays the packaged data to the first frame and closes.
-        runner = os.path.join(self.root, "usr", "lib", "games", "velmora", "velmora-script")
+        self.assertEqual((version.returncode, version.stdout.splitlines()[0]), (0, "velmora 1.1"), version.stderr)
+        # The scripted runner, a test tool the package leaves out, plays the packaged data through
+        # the packaged launcher to the first frame and closes.
+        runner = os.path.join(e2e.BUILD_DIR, "velmora-script")
         run = subprocess.run([launcher, "--no-audio", script], env=dict(environment, VELMORA_PROGRAM=runner),
                              capture_output=True, text=True, timeout=120)
         self.assertEqual(run.returncode, 0, run.stderr)

@@ -132,7 +132,8 @@ cli::Program Describe(Options& options) {
               if (value != "classic" && value != "game") return std::string("--dialog-look takes classic or game");
               options.classicDialogLook = value == "classic";
               return std::string();
-            }}}};
+            }}},
+          ""};  // a test tool: its --version stays the one line that scripts read
 }
 
 // Set-1 scan codes of the keys a script may name.
