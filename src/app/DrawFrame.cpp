@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Overlays.h"
+#include "app/PlayerSettings.h"
 #include "config/BuildConfig.h"
 #include "game/Calendar.h"
 #include "game/GameState.h"
@@ -117,6 +119,8 @@ platform::Status GameApp::DrawFrame() {
     Print(*smallFont, 8, 354, kCreditsHeadingColor, "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
     Print(*smallFont, 120, 370, kWhite, std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
   }
+
+  if (Muted()) DrawMuteMark(*device, kMuteMarkX, kMuteMarkY);
 
   device->EndScene();
   return platform::kOk;

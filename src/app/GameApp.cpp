@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/PlayerSettings.h"
 #include "audio/Audio.h"
 #include "game/PlayerRecord.h"
 #include "platform/report/Report.h"
@@ -53,6 +54,7 @@ platform::Status GameApp::InitOnce() {
   platform::SendWindowMessage(windowHandle, platform::Message::Paint, 0, 0);
   OpenInput(windowHandle);
   audio::StartAudio(windowHandle, musicChannel);
+  LoadPlayerSettings();
   loadingNotice = 0;
   return platform::kOk;
 }

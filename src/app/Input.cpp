@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/GameApp.h"
+#include "app/PlayerSettings.h"
 #include "game/GameState.h"
 #include "input/Input.h"
 
@@ -36,7 +37,9 @@ void GameApp::PollInput(input::InputState& state) {
     platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::Options, 0);
   };
   if (controllers) context.padsRead = controllers->Read(context.pads);
+  context.keys = &KeysInUse();
   input::PollInput(state, keyboard.get(), context);
+  if (state.mutePressed) SetMuted(!Muted());
   if (state.lastPadRemoved) PauseForLostPad();
   if (state.screenshotPressed) SaveScreenshot();
 }

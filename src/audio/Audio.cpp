@@ -23,6 +23,20 @@ constexpr uint32_t kEffectPlaybacks = 3;
 // Set when the library is of another version: from then on the game leaves it alone.
 bool libraryRejected = false;
 
+// Mute silences both kinds of sound and keeps the player's steps for when it is lifted.
+struct Volumes {
+  bool muted = false;
+  bool applied = false;  // the library's volumes have been set at least once
+  uint8_t musicStep = 0, soundStep = 0;
+} volumes;
+
+void SetLibraryVolumes() {
+  if (libraryRejected) return;
+  const int music = volumes.muted ? 0 : volumes.musicStep * 25;
+  const int sound = volumes.muted ? 0 : volumes.soundStep * 25;
+  sound::SetGlobalVolumes(music, sound, -1);
+}
+
 sound::Handle LoadEffect(const char* path, const char* name) {
   const sound::Handle sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
   if (sample == 0) {
@@ -37,6 +51,7 @@ sound::Handle LoadEffect(const char* path, const char* name) {
 
 platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChannel) {
   libraryRejected = false;
+  volumes = {};
   if (sound::LibraryVersion() != sound::kLibraryVersion) {
     platform::ShowMessageBox(0, kWrongLibraryCaption, kWrongLibraryText);
     libraryRejected = true;
@@ -72,9 +87,19 @@ void FreeAudio(sound::Handle& musicChannel) {
 }
 
 void ApplyVolumes(uint8_t musicStep, uint8_t soundStep) {
-  if (libraryRejected) return;
-  sound::SetGlobalVolumes(musicStep * 25, soundStep * 25, -1);
+  volumes.musicStep = musicStep;
+  volumes.soundStep = soundStep;
+  volumes.applied = true;
+  SetLibraryVolumes();
 }
+
+void SetMuted(bool muted) {
+  if (muted == volumes.muted) return;
+  volumes.muted = muted;
+  if (volumes.applied) SetLibraryVolumes();
+}
+
+bool Muted() { return volumes.muted; }
 
 void PlayJump() { sound::PlaySample(jumpSample); }
 

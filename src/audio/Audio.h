@@ -30,8 +30,13 @@ inline constexpr const char* kWrongLibraryText =
 // into `musicChannel`.
 platform::Status StartAudio(platform::WindowId window, Handle& musicChannel);
 void FreeAudio(Handle& musicChannel);
-// Sets the global volumes from player-record steps 0 to 4 (× 25).
+// Sets the global volumes from player-record steps 0 to 4 (× 25), or keeps them for later while
+// muted.
 void ApplyVolumes(uint8_t musicStep, uint8_t soundStep);
+// Mute: music and effects silent together, the steps kept for when it is lifted. StartAudio
+// begins unmuted.
+void SetMuted(bool muted);
+bool Muted();
 
 // The game's sounds by what happens. Each plays nothing while its sample is not loaded.
 void PlayJump();

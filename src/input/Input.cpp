@@ -36,7 +36,7 @@ void Steer(InputState& state, const PollContext& context) {
 
 void PollPlay(InputState& state, const PollContext& context) {
   Steer(state, context);
-  state.pausePressed = KeyDownOrTapped(state, context, platform::scancode::P);
+  state.pausePressed = ActionDownOrTapped(state, context, Action::Pause);
   state.startPressed = EnterAlone(state, context);
   state.showCredits = KeyDown(state, platform::scancode::C) && KeyDown(state, platform::scancode::R);
 

@@ -11,6 +11,7 @@
 
 #include "gfx/GUIButton.h"
 #include "input/InputState.h"
+#include "input/KeyBindings.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace input {
@@ -39,6 +40,7 @@ struct PollContext {
   std::bitset<256> keysPressedSincePoll;  // by scan code, for keys tapped between two polls
   bool padsRead = false;              // false: the pads could not be read, the last reading holds
   platform::PadState pads;
+  const KeyBindings* keys = nullptr;  // the player's keys; null for the defaults
 };
 
 inline constexpr uint8_t kKeyDown = 0x80;
@@ -54,6 +56,11 @@ void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const Poll
 // A key down in this poll's snapshot, or tapped (pressed and let go) since the last poll, so a
 // quick tap is not lost between two frames.
 bool KeyDownOrTapped(const InputState& state, const PollContext& context, uint8_t scanCode);
+
+// One of an action's keys is down in this poll's snapshot or was tapped since the last poll.
+bool ActionDownOrTapped(const InputState& state, const PollContext& context, Action action);
+// One of an action's keys went down since the last poll (its repeats do not count).
+bool ActionPressed(const PollContext& context, Action action);
 
 // The devices beside the mouse, after the mouse's part of a poll: the steering keys, Space,
 // F12 and the pads. Also chooses the device that steers.

@@ -23,6 +23,7 @@ struct InputState {
 
   SteeringDevice steering = SteeringDevice::Mouse;
   uint32_t screenshotPressed = 0;  // F12 went down since the last poll
+  uint32_t mutePressed = 0;        // M went down since the last poll
   uint32_t lastPadRemoved = 0;     // the last game controller went away since the last poll
 
   // What the last poll saw, to tell a new press or a move from something held.

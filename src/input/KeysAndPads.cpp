@@ -1,22 +1,32 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Playing without a mouse: arrow and keypad keys or a game controller steer, Space and Start
-// pause, A starts, Back opens the Options dialog, LB with RB shows the credits, F12 takes a
-// screenshot. The mouse's own flags stay as the mouse left them unless another device steers.
+// Playing without a mouse: arrow and keypad keys (or the player's own) or a game controller
+// steer, Start pauses, A starts, O or Back opens the Options dialog, LB with RB shows the
+// credits, F12 takes a screenshot, M mutes. The mouse's own flags stay as the mouse left them unless another device steers.
 #include "input/Input.h"
 
 namespace input {
 namespace {
 
-namespace sc = platform::scancode;
 using platform::PadButton;
 
 constexpr uint8_t kLeft = 1, kRight = 2;
 
+const KeyBindings& Keys(const PollContext& context) {
+  static const KeyBindings defaults = KeyBindings::Defaults();
+  return context.keys ? *context.keys : defaults;
+}
+
+bool ActionDown(const InputState& state, const PollContext& context, Action action) {
+  for (uint8_t code : Keys(context).Of(action))
+    if (KeyDown(state, code)) return true;
+  return false;
+}
+
 uint8_t KeyDirections(const InputState& state, const PollContext& context) {
   uint8_t directions = 0;
-  if (KeyDownOrTapped(state, context, sc::Left) || KeyDownOrTapped(state, context, sc::Keypad4)) directions |= kLeft;
-  if (KeyDownOrTapped(state, context, sc::Right) || KeyDownOrTapped(state, context, sc::Keypad6)) directions |= kRight;
+  if (ActionDownOrTapped(state, context, Action::Left)) directions |= kLeft;
+  if (ActionDownOrTapped(state, context, Action::Right)) directions |= kRight;
   return directions;
 }
 
@@ -56,7 +66,7 @@ void PollPlayKeysAndPads(InputState& state, const PollContext& context, const pl
   const uint8_t keyDirections = KeyDirections(state, context), padDirections = PadDirections(pads);
   ChooseSteering(state, context, keyDirections, padDirections);
   Steer(state, keyDirections, padDirections);
-  if (KeyDownOrTapped(state, context, sc::Space) || pads.Held(PadButton::Start)) state.pausePressed = 1;
+  if (pads.Held(PadButton::Start)) state.pausePressed = 1;
   if (pads.Held(PadButton::A)) state.startPressed = 1;
   if (pads.Held(PadButton::LeftShoulder) && pads.Held(PadButton::RightShoulder)) state.showCredits = 1;
 }
@@ -66,7 +76,7 @@ void Remember(InputState& state, const PollContext& context, const platform::Pad
   state.seen.mouseY = context.mouseY;
   state.seen.keyDirections = KeyDirections(state, context);
   state.seen.padDirections = PadDirections(pads);
-  state.seen.screenshotKey = KeyDown(state, sc::F12);
+  state.seen.screenshotKey = ActionDown(state, context, Action::Screenshot);
   state.seen.pads = pads;
 }
 
@@ -76,12 +86,26 @@ bool KeyDownOrTapped(const InputState& state, const PollContext& context, uint8_
   return KeyDown(state, scanCode) || context.keysPressedSincePoll[scanCode];
 }
 
+bool ActionDownOrTapped(const InputState& state, const PollContext& context, Action action) {
+  for (uint8_t code : Keys(context).Of(action))
+    if (KeyDownOrTapped(state, context, code)) return true;
+  return false;
+}
+
+bool ActionPressed(const PollContext& context, Action action) {
+  for (uint8_t code : Keys(context).Of(action))
+    if (context.keysPressedSincePoll[code]) return true;
+  return false;
+}
+
 void PollKeysAndPads(InputState& state, const PollContext& context) {
   const platform::PadState pads = context.padsRead ? context.pads : state.seen.pads;
-  state.screenshotPressed =
-      context.keysPressedSincePoll[sc::F12] || (KeyDown(state, sc::F12) && !state.seen.screenshotKey);
+  state.screenshotPressed = ActionPressed(context, Action::Screenshot) ||
+                            (ActionDown(state, context, Action::Screenshot) && !state.seen.screenshotKey);
+  state.mutePressed = ActionPressed(context, Action::Mute);
   state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
-  const bool openOptions = !context.onStartScreen && NewlyPressed(state, pads, PadButton::Back);
+  const bool openOptions = (!context.onStartScreen && NewlyPressed(state, pads, PadButton::Back)) ||
+                           ActionPressed(context, Action::Options);
   if (context.onStartScreen)
     PollStartScreenPads(state, pads);
   else

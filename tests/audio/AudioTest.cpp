@@ -167,6 +167,27 @@ TEST_F(AudioTest, VolumesAreTheRecordStepsTimesTwentyFive) {
   }
 }
 
+TEST_F(AudioTest, MuteSilencesBothKindsAndKeepsTheStepsForWhenItIsLifted) {
+  auto last = [this] { return calls_->Calls().back().args; };
+  auto volumes = [](int music, int sample) {
+    return Args{{"music", std::to_string(music)}, {"sample", std::to_string(sample)}, {"stream", "-1"}};
+  };
+  ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
+  const size_t before = calls_->Calls().size();
+  SetMuted(true);
+  EXPECT_EQ(calls_->Calls().size(), before) << "nothing to silence before the volumes are set";
+  ApplyVolumes(2, 3);
+  EXPECT_EQ(last(), volumes(0, 0));
+  ApplyVolumes(4, 1);  // Apply in the Options box while muted
+  EXPECT_EQ(last(), volumes(0, 0));
+  SetMuted(false);
+  EXPECT_EQ(last(), volumes(100, 25));
+  SetMuted(true);
+  EXPECT_TRUE(Muted());
+  ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
+  EXPECT_FALSE(Muted()) << "a new start begins with sound";
+}
+
 TEST_F(AudioTest, MusicStepTwoPlaysAtHalfTheLevelOfStepFour) {
   auto render = [&](uint8_t musicStep) {
     Restart();

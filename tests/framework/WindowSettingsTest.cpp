@@ -59,6 +59,15 @@ TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
   platform::sdl::SaveSettings(path, {1280, 960, true, {}, false});
   EXPECT_EQ(platform::sdl::LoadSettings(path), (WindowSettings{1280, 960, true, {}, false}));
   {
+    std::ofstream others(path, std::ios::app);
+    others << "# the player's own\nmute = yes\n";
+  }
+  platform::sdl::SaveSettings(path, {640, 480, false, {}, false});
+  std::ifstream saved(path);
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "window = 640x480\nwhole-factors-only = no\n# the player's own\nmute = yes\n")
+      << "the window's lines change and the others stay";
+  {
     std::ofstream damaged(path, std::ios::trunc);
     damaged << "window = huge\n";
   }

@@ -58,4 +58,8 @@ Status KeyboardInput::CreateKeyboard(WindowId window, std::unique_ptr<KeyboardDe
   return kOk;
 }
 
+uint8_t ScanCodeOfKeyName(const std::string& name) { return CurrentBackend().ScanCodeOfKeyName(name); }
+
+std::string KeyNameOf(uint8_t scanCode) { return CurrentBackend().KeyNameOf(scanCode); }
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/backend/Backend.h"
 #include "platform/status/Status.h"
@@ -29,6 +30,11 @@ inline constexpr uint8_t Keypad7 = 0x47, Keypad8 = 0x48, Keypad9 = 0x49, KeypadM
                          Keypad3 = 0x51, Keypad0 = 0x52, KeypadPeriod = 0x53, KeypadMultiply = 0x37,
                          KeypadEnter = 0x9C, KeypadDivide = 0xB5;
 }
+
+// Keys by the names the player writes: the set-1 code of the key that types `name` on the
+// player's layout (0 for none; case does not matter), and a key's name on that layout.
+uint8_t ScanCodeOfKeyName(const std::string& name);
+std::string KeyNameOf(uint8_t scanCode);
 
 // Why a keyboard call failed, beside the general kFail.
 inline constexpr Status kNotAcquired = static_cast<Status>(0x8007000Cu);  // read before Acquire

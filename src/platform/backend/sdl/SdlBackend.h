@@ -57,6 +57,9 @@ class SdlBackend : public Backend {
   void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   [[noreturn]] void ExitProcess(int code) override;
+  std::string SettingsPath() override { return settingsPath_; }
+  uint8_t ScanCodeOfKeyName(const std::string& name) override;
+  std::string KeyNameOf(uint8_t scanCode) override;
 
  private:
   // A window shows its last frame either through a renderer (hardware, with vsync; the texture

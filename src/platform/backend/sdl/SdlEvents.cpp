@@ -219,4 +219,20 @@ bool SdlBackend::ReadKeyboard(WindowId window, uint8_t keys[256]) {
   return true;
 }
 
+// The name goes to the key the player's layout types it with, so "A" on an AZERTY keyboard is
+// the key a US keyboard calls Q.
+uint8_t SdlBackend::ScanCodeOfKeyName(const std::string& name) {
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) return 0;
+  return sdl::SetOneScanCode(SDL_GetScancodeFromKey(key));
+}
+
+std::string SdlBackend::KeyNameOf(uint8_t scanCode) {
+  const auto sdlScancode = static_cast<SDL_Scancode>(sdl::SdlScancodeOf(scanCode));
+  if (sdlScancode == SDL_SCANCODE_UNKNOWN) return {};
+  const SDL_Keycode key = SDL_GetKeyFromScancode(sdlScancode);
+  const char* name = key == SDLK_UNKNOWN ? SDL_GetScancodeName(sdlScancode) : SDL_GetKeyName(key);
+  return name ? name : "";
+}
+
 }  // namespace platform

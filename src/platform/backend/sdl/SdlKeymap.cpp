@@ -64,4 +64,11 @@ uint8_t SetOneScanCode(int sdlScancode) {
   return kTable[static_cast<size_t>(sdlScancode)];
 }
 
+int SdlScancodeOf(uint8_t setOneCode) {
+  if (setOneCode == 0) return SDL_SCANCODE_UNKNOWN;
+  for (const auto& [sdl, setOne] : kKeys)
+    if (setOne == setOneCode) return sdl;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
 }  // namespace platform::sdl

@@ -9,5 +9,7 @@ namespace platform::sdl {
 
 // The set-1 code of an SDL scancode; 0 for keys without one.
 uint8_t SetOneScanCode(int sdlScancode);
+// The SDL scancode of a set-1 code; 0 (SDL_SCANCODE_UNKNOWN) for none.
+int SdlScancodeOf(uint8_t setOneCode);
 
 }  // namespace platform::sdl

@@ -2,18 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/backend/sdl/WindowSettings.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/report/Report.h"
+#include "platform/settings/Settings.h"
 
 namespace platform::sdl {
 namespace {
@@ -138,18 +137,12 @@ WindowSettings LoadSettings(const std::string& path) {
 }
 
 void SaveSettings(const std::string& path, const WindowSettings& settings) {
-  if (path.empty()) return;
-  // Each missing folder on the way, as mkdir -p makes them.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string folder = path.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-      Report(ReportKind::UnsavedSettings, folder,
-             "cannot make " + folder + " (" + std::strerror(errno) + "); the window size is not kept");
-      return;
-    }
-  }
-  const files::Failure failure = files::ReplaceFile(path, FormatSettings(settings));
-  if (failure) Report(ReportKind::UnsavedSettings, path, "the window size is not kept: " + failure.reason);
+  // Only the window's own lines change: the file holds the player's other settings too.
+  std::vector<std::pair<std::string, std::string>> changes;
+  if (settings.width > 0 && settings.height > 0)
+    changes.emplace_back("window", std::to_string(settings.width) + "x" + std::to_string(settings.height));
+  changes.emplace_back("whole-factors-only", settings.wholeFactorsOnly ? "yes" : "no");
+  settings::Store(path, changes, "the window size");
 }
 
 void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,

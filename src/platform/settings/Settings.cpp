@@ -1,0 +1,129 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/settings/Settings.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/backend/Backend.h"
+#include "platform/files/Files.h"
+#include "platform/report/Report.h"
+
+namespace platform::settings {
+namespace {
+
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool MakeFolders(const std::string& path, std::string_view what) {
+  // Each missing folder on the way, as mkdir -p makes them.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+      Report(ReportKind::UnsavedSettings, folder,
+             "cannot make " + folder + " (" + std::strerror(errno) + "); " + std::string(what) + " is not kept");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    lines_.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view line = Trim(lines_[i]);
+    const int number = static_cast<int>(i) + 1;
+    if (line.empty() || line.front() == '#') continue;
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Trim(line.substr(0, equals)).empty()) {
+      unreadable_.push_back({std::string(line), "", number});
+      continue;
+    }
+    settings_.push_back({std::string(Trim(line.substr(0, equals))), std::string(Trim(line.substr(equals + 1))), number});
+  }
+}
+
+const Setting* SettingsFile::Find(std::string_view key) const {
+  for (auto it = settings_.rbegin(); it != settings_.rend(); ++it)
+    if (it->key == key) return &*it;
+  return nullptr;
+}
+
+void SettingsFile::Set(std::string_view key, std::string_view value) {
+  const std::string line = std::string(key) + " = " + std::string(value);
+  for (auto it = settings_.rbegin(); it != settings_.rend(); ++it) {
+    if (it->key != key) continue;
+    it->value = value;
+    lines_[static_cast<size_t>(it->line - 1)] = line;
+    return;
+  }
+  lines_.push_back(line);
+  settings_.push_back({std::string(key), std::string(value), static_cast<int>(lines_.size())});
+}
+
+std::string SettingsFile::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) text += line + "\n";
+  return text;
+}
+
+std::string Path() {
+  Backend* backend = InstalledBackend();
+  return backend ? backend->SettingsPath() : std::string();
+}
+
+SettingsFile Load(const std::string& path) {
+  if (path.empty()) return {};
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
+  if (read.failure) {
+    if (!read.failure.Missing())
+      Report(ReportKind::UnreadableFile, path,
+             "cannot read " + path + " (" + read.failure.reason + "); using the default settings");
+    return {};
+  }
+  return SettingsFile(read.bytes);
+}
+
+bool Store(const std::string& path, const std::vector<std::pair<std::string, std::string>>& changes,
+           std::string_view what) {
+  if (path.empty()) return false;
+  if (!MakeFolders(path, what)) return false;
+  // Read quietly: a file that cannot be read was named when it was loaded.
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
+  if (read.failure && !read.failure.Missing()) {
+    Report(ReportKind::UnsavedSettings, path,
+           std::string(what) + " is not kept: " + path + " cannot be read (" + read.failure.reason + ")");
+    return false;
+  }
+  SettingsFile file(read.bytes);
+  for (const auto& [key, value] : changes) file.Set(key, value);
+  const files::Failure failure = files::ReplaceFile(path, file.Text());
+  if (failure) {
+    Report(ReportKind::UnsavedSettings, path, std::string(what) + " is not kept: " + failure.reason);
+    return false;
+  }
+  return true;
+}
+
+bool ReadYesNo(std::string_view text, bool& value) {
+  if (text == "yes" || text == "true" || text == "1") return value = true, true;
+  if (text == "no" || text == "false" || text == "0") return value = false, true;
+  return false;
+}
+
+}  // namespace platform::settings

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The player's settings file: one `key = value` a line, `#` starts a comment. Several parts of
+// the program keep their own keys in it (the window's size, the sound, the keys), so each
+// changes only its own lines and leaves every other line, comments included, as it found it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::settings {
+
+struct Setting {
+  std::string key, value;
+  int line = 0;  // counted from 1
+};
+
+class SettingsFile {
+ public:
+  SettingsFile() = default;
+  explicit SettingsFile(std::string_view text);
+
+  // The last line that sets `key`, or null.
+  const Setting* Find(std::string_view key) const;
+  // The lines that are neither empty, a comment, nor `key = value`.
+  const std::vector<Setting>& Unreadable() const { return unreadable_; }
+
+  // Changes the last line that sets `key`, or adds one at the end.
+  void Set(std::string_view key, std::string_view value);
+  std::string Text() const;
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<Setting> settings_;
+  std::vector<Setting> unreadable_;
+};
+
+// Where the settings file of this run lives, as the backend says; empty for none (the headless
+// backend's default), in which case nothing is read and nothing is kept.
+std::string Path();
+
+// A missing file reads as empty, silently; one that cannot be read is said on stderr.
+SettingsFile Load(const std::string& path);
+
+// Reads the file afresh, sets each of `changes` and replaces the file durably, making its folder
+// when needed. `what` names what is lost in the report of a failure ("the window size").
+bool Store(const std::string& path, const std::vector<std::pair<std::string, std::string>>& changes,
+           std::string_view what);
+
+bool ReadYesNo(std::string_view text, bool& value);
+
+}  // namespace platform::settings
