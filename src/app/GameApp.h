@@ -66,6 +66,8 @@ class GameApp : public platform::AppFramework {
   int32_t polledMouseX = -1, polledMouseY = -1;
   // The keys that went down since the last input poll, even if they are up again.
   std::bitset<256> keysPressed;
+  // Enter is held since a key-down of its own that came without Alt.
+  bool enterCameAlone = false;
   float pauseKeyDelay = 0.0f;
   audio::Handle musicChannel = 0;
   props::PropertyTree properties;

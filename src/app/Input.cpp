@@ -28,6 +28,7 @@ void GameApp::PollInput(input::InputState& state) {
   context.buttonPressedSincePoll = mouseButtonPressed == 1;
   if (mouseButtonPressed > 0) --mouseButtonPressed;
   context.keysPressedSincePoll = keysPressed;
+  context.enterCameAlone = enterCameAlone;
   keysPressed.reset();
   context.moreButton = &moreButton;
   context.startButton = &startButton;

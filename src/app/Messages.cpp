@@ -25,6 +25,7 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       if (wParam == 0) {
         PauseIfPlaying();
         active = false;
+        enterCameAlone = false;  // its key-up goes to whoever has the focus now
         audio::PauseMusic(musicChannel);
       } else {
         active = true;
@@ -54,6 +55,11 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
       break;
     case Message::KeyDown:
       if (lParam == 0) keysPressed.set(wParam & 0xFF);  // the first down, not the key's repeat
+      if (wParam == platform::scancode::Enter) enterCameAlone = true;
+      break;
+    case Message::SysKeyDown:
+    case Message::KeyUp:
+      if (wParam == platform::scancode::Enter) enterCameAlone = false;
       break;
     case Message::Command:
       if (wParam == platform::command::Options) {

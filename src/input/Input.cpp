@@ -7,10 +7,11 @@
 namespace input {
 namespace {
 
-// Alt+Enter switches the display; it must not start the game as well.
+// Alt+Enter switches the display; it must not start the game as well. What Alt was doing is
+// the Enter's own key event's to say, not the snapshot's: a quick Alt+Enter lets go of Alt first.
 uint32_t EnterAlone(const InputState& state, const PollContext& context) {
-  const bool alt = KeyDown(state, platform::scancode::LeftAlt) || KeyDown(state, platform::scancode::RightAlt);
-  return KeyDownOrTapped(state, context, platform::scancode::Enter) && !alt ? 1 : 0;
+  const bool held = KeyDown(state, platform::scancode::Enter) && context.enterCameAlone;
+  return held || context.keysPressedSincePoll[platform::scancode::Enter] ? 1 : 0;
 }
 
 bool ButtonHeld(const PollContext& context) { return *context.mouseButtonDown || context.buttonPressedSincePoll; }

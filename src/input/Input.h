@@ -41,6 +41,9 @@ struct PollContext {
   bool padsRead = false;              // false: the pads could not be read, the last reading holds
   platform::PadState pads;
   const KeyBindings* keys = nullptr;  // the player's keys; null for the defaults
+  // The Enter held now went down without Alt, by its own key event. An Enter that came with Alt
+  // switched the display, and Alt let go before this poll must not turn it into a start.
+  bool enterCameAlone = true;
 };
 
 inline constexpr uint8_t kKeyDown = 0x80;

@@ -157,6 +157,36 @@ TEST_F(InputWiringTest, AltEnterOnTheStartScreenSwitchesTheDisplayAndDoesNotStar
   EXPECT_EQ(gameState.onStartScreen, 0u) << "Enter alone still starts";
 }
 
+// xdotool's alt+Return, like a quick hand, lets go of Alt before Enter, with frames between.
+TEST_F(InputWiringTest, AQuickAltEnterThatLetsGoOfAltFirstDoesNotStart) {
+  Start();
+  backend.KeyDown(sc::LeftAlt);
+  backend.KeyDown(sc::Enter);
+  backend.KeyUp(sc::LeftAlt);
+  Frames(3);
+  EXPECT_FALSE(game->windowed);
+  EXPECT_EQ(gameState.onStartScreen, 1u);
+  backend.KeyUp(sc::Enter);
+  Frames(1);
+  backend.KeyDown(sc::Enter);
+  Frames(1);
+  EXPECT_EQ(gameState.onStartScreen, 0u) << "Enter alone still starts";
+}
+
+// Alt held since before the window had the focus: only the key event knows it.
+TEST_F(InputWiringTest, AnEnterWhoseEventSaysAltIsHeldSwitchesTheDisplay) {
+  Start();
+  platform::Event enter;
+  enter.kind = platform::EventKind::KeyDown;
+  enter.window = game->windowHandle;
+  enter.scanCode = sc::Enter;
+  enter.alt = true;
+  backend.PushEvent(enter);
+  Frames(2);
+  EXPECT_FALSE(game->windowed);
+  EXPECT_EQ(gameState.onStartScreen, 1u);
+}
+
 TEST_F(InputWiringTest, EnterDuringPlayChangesNothing) {
   backend.SetFrameTime(0.125);
   Start();

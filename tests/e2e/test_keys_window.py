@@ -1,13 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The keys a player chooses and the mute key, in the real game's window on
+"""The keys a player chooses, the mute key and a quick Alt+Enter, in the real game's window on
 Xvfb, typed with xdotool."""
 import os
 import time
 import unittest
 
 import e2e
-from test_real_window import HAVE_X, TIMEOUT, RealWindowCase
+from test_real_window import HAVE_X, TIMEOUT, RealWindowCase, matching_share
 
 MARK = (612, 16)  # a pixel in the body of the mute mark's loudspeaker, top right
 
@@ -89,6 +89,22 @@ class KeysWindowTest(RealWindowCase):
         said = self.quit(window)
         self.assertIn(":3: keys.pause has \"Lefft\", which names no key, so it stays P, Space", said)
         self.assertEqual(said.count("Lefft"), 1, said)
+
+
+    def test_a_quick_alt_enter_never_starts_play(self):
+        start, play = self.reference_frames()
+        window = self.launch()
+        self.wait_for(window, start, "start.png")
+        self.x("xdotool", "windowfocus", "--sync", window)
+        # Each try switches the display; once play has begun it stays, so the sixth try is back
+        # in the window, showing the start screen only if none of them started.
+        for attempt in range(6):
+            self.x("xdotool", "key", "alt+Return")
+            time.sleep(1.0)
+        shot = self.wait_for(window, start, "after.png")
+        self.assertGreater(matching_share(shot, start), 0.6, "still the start screen")
+        said = self.quit(window)
+        self.assertEqual(self.folder.record_bytes()[0], 0, "no level was played: " + said)
 
 
 if __name__ == "__main__":

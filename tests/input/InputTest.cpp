@@ -4,6 +4,7 @@
 // on the current screen's buttons, failed reads and a missing keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -101,6 +102,9 @@ TEST_F(InputTest, KeysSetTheirFlagsOnEachScreen) {
     SCOPED_TRACE(::testing::Message() << (c.onStartScreen ? "start screen" : "play") << ", " << c.keys.size()
                                       << " keys");
     for (uint8_t key : c.keys) backend.KeyDown(key);
+    // An Enter pressed while Alt is held came with Alt, as its key event says.
+    context.enterCameAlone = std::find(c.keys.begin(), c.keys.end(), sc::LeftAlt) == c.keys.end() &&
+                             std::find(c.keys.begin(), c.keys.end(), sc::RightAlt) == c.keys.end();
     context.onStartScreen = c.onStartScreen;
     state.moveLeft = state.moveRight = state.pausePressed = state.startPressed = state.showCredits = 1;
     Poll();

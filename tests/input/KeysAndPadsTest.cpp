@@ -191,24 +191,37 @@ TEST_F(KeysAndPadsTest, PauseAndStartKeysTappedBetweenTwoPollsCountOnce) {
   struct Case {
     uint8_t key;
     bool startScreen;
-    bool altHeld;
     uint32_t pause, start;
   };
-  for (const Case& c : {Case{sc::P, false, false, 1, 0}, Case{sc::Space, false, false, 1, 0},
-                        Case{sc::Enter, true, false, 0, 1}, Case{sc::Enter, false, false, 0, 1},
-                        Case{sc::Enter, true, true, 0, 0}}) {
+  for (const Case& c : {Case{sc::P, false, 1, 0}, Case{sc::Space, false, 1, 0}, Case{sc::Enter, true, 0, 1},
+                        Case{sc::Enter, false, 0, 1}}) {
     SCOPED_TRACE(static_cast<int>(c.key));
     context.onStartScreen = c.startScreen;
-    if (c.altHeld) backend.KeyDown(sc::LeftAlt);
     context.keysPressedSincePoll.set(c.key);
     Poll();
     EXPECT_EQ(state.pausePressed, c.pause);
-    EXPECT_EQ(state.startPressed, c.start) << "Alt+Enter switches the display and starts nothing";
+    EXPECT_EQ(state.startPressed, c.start);
     context.keysPressedSincePoll.reset();
     Poll();
     EXPECT_EQ(state.pausePressed, 0u) << "one tap, one poll";
     EXPECT_EQ(state.startPressed, 0u);
-    if (c.altHeld) backend.KeyUp(sc::LeftAlt);
+  }
+}
+
+// A quick Alt+Enter lets go of Alt before Enter: the snapshot then shows Enter alone, but the
+// Enter came with Alt and switched the display.
+TEST_F(KeysAndPadsTest, AnEnterThatCameWithAltStartsNothingOnceAltIsUp) {
+  for (bool startScreen : {true, false}) {
+    SCOPED_TRACE(startScreen);
+    context.onStartScreen = startScreen;
+    backend.KeyDown(sc::Enter);
+    context.enterCameAlone = false;
+    Poll();
+    EXPECT_EQ(state.startPressed, 0u);
+    context.enterCameAlone = true;
+    Poll();
+    EXPECT_EQ(state.startPressed, 1u) << "an Enter of its own starts";
+    backend.KeyUp(sc::Enter);
   }
 }
 

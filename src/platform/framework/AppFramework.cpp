@@ -143,11 +143,12 @@ void AppFramework::Frame() {
 void AppFramework::DispatchEvent(const Event& event) {
   const bool mainWindow = event.window == windowHandle;
   if (mainWindow && TranslateAccelerator(event)) return;
-  DeliverEvent(event, mainWindow && altDown_);
+  DeliverEvent(event, mainWindow && (altDown_ || event.alt));
 }
 
 // The accelerator table: Esc and Alt+X close, Alt+Enter switches the display. Alt is tracked
-// from the key events themselves; a focus loss forgets it, since its key-up may never come.
+// from the key events themselves, and each key event may say it came with Alt (held since
+// before the window had the focus); a focus loss forgets it, since its key-up may never come.
 bool AppFramework::TranslateAccelerator(const Event& event) {
   const bool isAlt = event.scanCode == scancode::LeftAlt || event.scanCode == scancode::RightAlt;
   if (event.kind == EventKind::KeyUp && isAlt) altDown_ = false;
@@ -158,10 +159,11 @@ bool AppFramework::TranslateAccelerator(const Event& event) {
     return false;
   }
   const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == scancode::KeypadEnter;
+  const bool alt = altDown_ || event.alt;
   uintptr_t commandId = 0;
-  if (event.scanCode == scancode::Escape && !altDown_) commandId = command::Exit;
-  if (event.scanCode == scancode::X && altDown_) commandId = command::Exit;
-  if (isEnter && altDown_) {
+  if (event.scanCode == scancode::Escape && !alt) commandId = command::Exit;
+  if (event.scanCode == scancode::X && alt) commandId = command::Exit;
+  if (isEnter && alt) {
     // A held Alt+Enter must not flip the display back and forth with the key's auto-repeat.
     if (event.repeat) return true;
     commandId = command::ToggleFullscreen;

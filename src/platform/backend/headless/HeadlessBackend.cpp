@@ -158,6 +158,8 @@ void HeadlessBackend::Push(EventKind kind, WindowId window, int32_t x, int32_t y
   event.y = y;
   event.scanCode = scanCode;
   event.repeat = repeat;
+  // A key event says whether Alt (left 0x38, right 0xB8) is held with it, as the desktop's do.
+  if (kind == EventKind::KeyDown || kind == EventKind::KeyUp) event.alt = (keys_[0x38] | keys_[0xB8]) != 0;
   events_.push_back(event);
 }
 

@@ -79,6 +79,7 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
       event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, sdlEvent.key.windowID);
       event.scanCode = code;
       event.repeat = sdlEvent.key.repeat != 0;
+      event.alt = (sdlEvent.key.keysym.mod & KMOD_ALT) != 0;
       return true;
     }
     case SDL_MOUSEMOTION: {
