@@ -44,16 +44,20 @@ std::unique_ptr<platform::Surface> DImage::LoadImageSurface(platform::Device* de
                                                             uint16_t& width, uint16_t& height) {
   width = 0;
   height = 0;
-  // The first decode only tells us the file's size.
+  // The first look only learns the file's size (decoded once, and kept, by the decode cache).
   platform::ImageInfo info;
-  {
-    auto probe = NewSurface(device, 1, 1);
-    if (platform::LoadSurfaceFromFile(*probe, path, &info) != platform::kOk) {
-      ReportUnloadable(path);
-      return NewSurface(device, 0, 0);
-    }
+  if (platform::ReadImageInfo(path, &info) != platform::kOk) {
+    ReportUnloadable(path);
+    return NewSurface(device, 0, 0);
   }
   auto result = NewSurface(device, info.width, info.height);
+  if (!result && info.width <= platform::Device::kMaxSurfaceSide && info.height <= platform::Device::kMaxSurfaceSide) {
+    const std::string size = std::to_string(info.width) + " by " + std::to_string(info.height);
+    platform::Report(platform::ReportKind::UnloadableImage, path,
+                     "cannot load image \"" + path + "\": its " + size +
+                         " pixels do not fit in what is left of the memory for pictures");
+    return NewSurface(device, 0, 0);
+  }
   // The device refuses surfaces beyond its largest side.
   if (!result || platform::LoadSurfaceFromFile(*result, path, &info) != platform::kOk || info.width != result->Width() ||
       info.height != result->Height()) {

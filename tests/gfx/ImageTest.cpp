@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 
 #include "gfx/DImage.h"
 #include "gfx/DSprite.h"
 #include "gfx/GfxTestSupport.h"
+#include "platform/device/ImageFile.h"
 #include "platform/report/Report.h"
 
 namespace {
@@ -19,6 +22,11 @@ uint32_t Pattern(uint32_t x, uint32_t y) {
   if (y == 0 && x == 0) return 0x80000000u;
   if (y == 0 && x == 1) return 0xFF000000u;
   return (255 - x) << 24 | x << 16 | y << 8 | ((x * 3 + y * 5) & 0xFF);
+}
+
+// Old enough for the decode cache to trust it (a file changed within a tick of the clock is not).
+void Age(const std::filesystem::path& path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 TEST(DImage, LoadsFileAtItsOwnSizeWithPixelsUnscaled) {
@@ -159,6 +167,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnloadableImage,
                                          BadImageCase{"NoFileName", false, false},
                                          BadImageCase{"TooWide", false, true, true}),
                          [](const testing::TestParamInfo<BadImageCase>& info) { return std::string(info.param.label); });
+
+TEST(DImage, DecodedPicturesTakeTheDevicesMemoryForPicturesWithTextures) {
+  gfxtest::ImageFolder folder;
+  const std::string file = folder.Png("pic.png", 600, 600, Pattern);
+  auto node = MakeNode("DSprite", "pic", {{"ImageFName", file}});
+  Age("data/images/" + file);
+  platform::DeviceCaps caps;
+  caps.textureMemoryBytes = 3u << 20;  // two such pictures (1.44 MB each), not three
+  platform::Device device(caps);
+  platform::ReportCapture reports;
+  gfx::DImage first, second;
+  first.Load(node.get(), &device);
+  second.Load(node.get(), &device);
+  ASSERT_EQ(second.surface->Width(), 600u);
+  EXPECT_EQ(device.TextureBytesInUse(), 2u * 600 * 600 * 4);
+  EXPECT_EQ(device.CreateTexture(512, 512, platform::PixelFormat::A8R8G8B8), nullptr) << "textures share what is left";
+
+  const uint64_t decodes = platform::ImageDecodeCount();
+  for (int i = 0; i < 3; ++i) {
+    gfx::DImage refused;
+    refused.Load(node.get(), &device);
+    EXPECT_TRUE(refused.Loaded());
+    EXPECT_EQ(refused.surface->Width(), 0u);
+  }
+  EXPECT_EQ(platform::ImageDecodeCount(), decodes) << "a refusal costs no decode";
+  EXPECT_EQ(reports.Text(), "cannot load image \"data/images/" + file + "\": its 600 by 600 pixels do not fit in "
+                            "what is left of the memory for pictures\n");
+
+  // A copy of a picture is not the device's to count; the pictures that go give their share back.
+  { const platform::Surface copy = *first.surface; }
+  first.Release();
+  second.Release();
+  EXPECT_EQ(device.TextureBytesInUse(), 0u);
+}
+
+TEST(DImage, APictureTooLargeForTheOldCacheIsDecodedOnceHoweverOftenItIsLoaded) {
+  gfxtest::ImageFolder folder;
+  // 2100 by 2100 is 17.6 MB decoded, as a big background or a gift sheet drawn at a high scale.
+  const std::string file = folder.Png("big.png", 2100, 2100, Pattern);
+  auto node = MakeNode("DSprite", "big", {{"ImageFName", file}});
+  Age("data/images/" + file);
+  platform::Device device;
+  const uint64_t decodes = platform::ImageDecodeCount();
+  for (int spawn = 0; spawn < 3; ++spawn) {
+    gfx::DImage image;
+    image.Load(node.get(), &device);
+    ASSERT_EQ(image.surface->Width(), 2100u);
+    EXPECT_EQ(image.surface->Pixel(2099, 2099), Pattern(2099, 2099));
+  }
+  EXPECT_EQ(platform::ImageDecodeCount() - decodes, 1u);
+}
 
 TEST(DImage, NullNodeLeavesObjectUnloadedAndDrawingNothing) {
   platform::Device device;

@@ -190,10 +190,18 @@ Device::Device(DeviceCaps caps)
   stageStates_[Index(TextureStageState::MagFilter)] = texfilter::Point;
 }
 
+bool Device::Fits(uint64_t bytes) const {
+  return bytes <= caps_.textureMemoryBytes - std::min(caps_.textureMemoryBytes, textureBytes_->load());
+}
+
 std::unique_ptr<Surface> Device::CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format) {
   if (!Acceptable(width, height, format)) return nullptr;
+  const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
+  if (!Fits(bytes)) return nullptr;
   try {
-    return std::make_unique<Surface>(width, height, format);
+    auto surface = std::make_unique<Surface>(width, height, format);
+    surface->share_.Take(textureBytes_, bytes);
+    return surface;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -208,12 +216,10 @@ std::unique_ptr<Texture> Device::CreateTexture(uint32_t width, uint32_t height, 
   }
   if (!Acceptable(width, height, format)) return nullptr;
   const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
-  if (bytes > caps_.textureMemoryBytes - std::min(caps_.textureMemoryBytes, textureBytes_->load())) return nullptr;
+  if (!Fits(bytes)) return nullptr;
   try {
     auto texture = std::make_unique<Texture>(width, height, format);
-    texture->accountedIn_ = textureBytes_;
-    texture->accountedBytes_ = bytes;
-    *textureBytes_ += bytes;
+    texture->level0_.share_.Take(textureBytes_, bytes);
     return texture;
   } catch (const std::bad_alloc&) {
     return nullptr;

@@ -22,9 +22,9 @@ class TileMask;
 
 struct DeviceCaps {
   bool pow2Textures = false;  // texture sizes are rounded up to powers of two
-  // Texture memory of the device: the live textures' pixels may not take more. The game's own
-  // pictures need a few megabytes; the bound keeps a damaged property file from asking for more
-  // memory than the machine has.
+  // Memory of the device for pictures: the live textures' pixels and the decoded pictures (image
+  // surfaces) together may not take more. The game's own pictures need a few megabytes; the bound
+  // keeps a damaged property file or huge pictures from asking for more memory than the machine has.
   uint64_t textureMemoryBytes = uint64_t{256} << 20;
 };
 
@@ -58,7 +58,8 @@ class Device {
 
   const DeviceCaps& Caps() const { return caps_; }
 
-  // Null for a format other than A8R8G8B8 or a side above kMaxSurfaceSide.
+  // Null for a format other than A8R8G8B8, a side above kMaxSurfaceSide, or pixels that would not
+  // fit in what is left of the caps' memory for pictures.
   std::unique_ptr<Surface> CreateImageSurface(uint32_t width, uint32_t height, PixelFormat format);
   // Creates a transparent black texture of at least width by height: a side of 0 counts as 1,
   // and sides are rounded up to powers of two when the caps ask for it. Null as above, and when
@@ -99,7 +100,7 @@ class Device {
   uint32_t DrawCallsSinceClear() const { return drawCalls_; }
   // Rectangles drawn by the span path since the last Clear; a scene's count once it is drawn.
   uint32_t SpanQuadsSinceClear() const { return spanQuads_; }
-  // Bytes of texture memory the live textures take.
+  // Bytes of the memory for pictures that the live textures and image surfaces take.
   uint64_t TextureBytesInUse() const { return *textureBytes_; }
 
   static constexpr size_t kRenderStates = static_cast<size_t>(RenderState::Count);
@@ -144,7 +145,10 @@ class Device {
   void Fill(uint32_t color);
   void Rasterize(const DrawCall& call, const ScreenVertex* v, std::vector<Rect>* marks);
 
+  bool Fits(uint64_t bytes) const;
+
   DeviceCaps caps_;
+
   std::shared_ptr<std::atomic<uint64_t>> textureBytes_ = std::make_shared<std::atomic<uint64_t>>(0);
   Surface frame_;
   std::array<uint32_t, kRenderStates> renderStates_ = {};

@@ -44,34 +44,22 @@ std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
 }
 
 // Decoded files (and files that failed to decode, as null) by path, trusted while the file's
-// modification time and size are unchanged. A file modified shortly before it was decoded may change again within the same tick of the
-// file system's clock, so such an entry is only trusted once the file is older than kRacyWindow.
+// modification time and size are unchanged. A file modified shortly before it was decoded may
+// change again within the same tick of the file system's clock, so such an entry is only trusted
+// once the file is older than kRacyWindow. A picture too large to keep is remembered by its size
+// alone, which is what a loader asks first: a picture the device then has no room for is turned
+// away without another decode.
 class DecodeCache {
  public:
-  std::shared_ptr<const DecodedImage> Get(const std::string& path) {
-    std::error_code error;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
-    const uintmax_t size = error ? 0 : fs::file_size(path, error);
-    std::lock_guard lock(mutex_);
-    auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
-    if (!error && entry != entries_.end() && entry->modified == modified && entry->size == size &&
-        modified + kRacyWindow < entry->decodedAt) {
-      entries_.splice(entries_.begin(), entries_, entry);
-      return entry->image;
-    }
-    if (entry != entries_.end()) Remove(entry);
-    if (error) return nullptr;
-    auto image = Decode(path);
-    ++decodes_;
-    // A file that fails is remembered as failing, so the next gift made from it costs no read.
-    const size_t bytes = (image ? image->pixels.size() * sizeof(uint32_t) : 0) + sizeof(Entry) + path.size();
-    if (bytes <= kBudget) {
-      entries_.push_front({path, modified, size, fs::file_time_type::clock::now(), image, bytes});
-      bytes_ += bytes;
-      while (bytes_ > kBudget) Remove(std::prev(entries_.end()));
-    }
-    return image;
-  }
+  struct Found {
+    std::shared_ptr<const DecodedImage> image;  // null when the file failed or was too large to keep
+    ImageInfo info;                             // 0 by 0 when the file failed
+  };
+
+  // The file's size, decoding it only when it is not known yet.
+  Found Info(const std::string& path) { return Get(path, false); }
+  // The file's pixels, decoding it when they are not kept.
+  Found Pixels(const std::string& path) { return Get(path, true); }
 
   uint64_t Decodes() {
     std::lock_guard lock(mutex_);
@@ -79,7 +67,9 @@ class DecodeCache {
   }
 
  private:
-  static constexpr size_t kBudget = 16u << 20;
+  // One picture at the largest size taken (4096 by 4096, 64 MiB) beside the game's own (some
+  // 8 MB decoded), so that even a picture that large is decoded once however often it is loaded.
+  static constexpr size_t kBudget = 80u << 20;
   static constexpr std::chrono::seconds kRacyWindow{2};
 
   struct Entry {
@@ -88,8 +78,36 @@ class DecodeCache {
     uintmax_t size;
     fs::file_time_type decodedAt;
     std::shared_ptr<const DecodedImage> image;
+    ImageInfo info;
     size_t bytes;
   };
+
+  Found Get(const std::string& path, bool pixels) {
+    std::error_code error;
+    const fs::file_time_type modified = fs::last_write_time(path, error);
+    const uintmax_t size = error ? 0 : fs::file_size(path, error);
+    std::lock_guard lock(mutex_);
+    auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
+    if (!error && entry != entries_.end() && entry->modified == modified && entry->size == size &&
+        modified + kRacyWindow < entry->decodedAt && (entry->image || entry->info.width == 0 || !pixels)) {
+      entries_.splice(entries_.begin(), entries_, entry);
+      return {entry->image, entry->info};
+    }
+    if (entry != entries_.end()) Remove(entry);
+    if (error) return {};
+    auto image = Decode(path);
+    ++decodes_;
+    const ImageInfo info = image ? ImageInfo{image->width, image->height} : ImageInfo{};
+    // A file that fails is remembered as failing, so the next gift made from it costs no read.
+    const size_t pixelBytes = image ? image->pixels.size() * sizeof(uint32_t) : 0;
+    const size_t overhead = sizeof(Entry) + path.size();
+    const bool keep = pixelBytes + overhead <= kBudget;
+    const size_t bytes = (keep ? pixelBytes : 0) + overhead;
+    entries_.push_front({path, modified, size, fs::file_time_type::clock::now(), keep ? image : nullptr, info, bytes});
+    bytes_ += bytes;
+    while (bytes_ > kBudget) Remove(std::prev(entries_.end()));
+    return {image, info};
+  }
 
   void Remove(std::list<Entry>::iterator entry) {
     bytes_ -= entry->bytes;
@@ -109,7 +127,7 @@ DecodeCache& Cache() { return Context::Current().Get<DecodeCache>(); }
 Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* info) {
   if (info) *info = {};
   if (dest.GetDesc().format != PixelFormat::A8R8G8B8) return kFail;
-  const auto image = Cache().Get(path);
+  const std::shared_ptr<const DecodedImage> image = Cache().Pixels(path).image;
   if (!image) return kFail;
   const uint32_t w = std::min(image->width, dest.Width()), h = std::min(image->height, dest.Height());
   for (uint32_t y = 0; y < dest.Height(); ++y) {
@@ -123,6 +141,12 @@ Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* in
   }
   if (info) *info = {image->width, image->height};
   return kOk;
+}
+
+Status ReadImageInfo(const std::string& path, ImageInfo* info) {
+  const ImageInfo found = Cache().Info(path).info;
+  if (info) *info = found;
+  return found.width > 0 ? kOk : kFail;
 }
 
 uint64_t ImageDecodeCount() { return Cache().Decodes(); }

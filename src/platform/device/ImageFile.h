@@ -21,6 +21,9 @@ struct ImageInfo {
 // Pixels of dest beyond the file's size become transparent black. Returns kFail (dest untouched,
 // info 0 by 0) when the file is missing or does not decode; the caller reports it.
 Status LoadSurfaceFromFile(Surface& dest, const std::string& path, ImageInfo* info);
+// The file's own size, as LoadSurfaceFromFile would report it, from the cache when it is known
+// there (also for a picture too large for the cache to keep); kFail as above.
+Status ReadImageInfo(const std::string& path, ImageInfo* info);
 // How many times an image file was actually decoded, for tests and benchmarks of the cache.
 uint64_t ImageDecodeCount();
 

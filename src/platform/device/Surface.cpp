@@ -35,10 +35,6 @@ void Surface::NoteChanges(uint64_t base, std::vector<Rect> rects) {
   changesVersion_ = Version();
 }
 
-Texture::~Texture() {
-  if (accountedIn_) *accountedIn_ -= accountedBytes_;
-}
-
 Surface::Description Texture::GetLevelDesc(uint32_t level) const {
   if (level != 0) return {PixelFormat::Unknown, 0, 0};
   return level0_.GetDesc();

@@ -18,6 +18,32 @@ struct Rect {
 
 struct AlphaRuns;
 
+// A share of a device's memory for pictures, handed back when its holder goes. A copy of the
+// holder is not the device's making and holds no share.
+class MemoryShare {
+ public:
+  MemoryShare() = default;
+  MemoryShare(const MemoryShare&) {}
+  MemoryShare& operator=(const MemoryShare&) { return *this; }
+  ~MemoryShare() { Give(); }
+  // Takes `bytes` of `pool`, giving back what was held before.
+  void Take(std::shared_ptr<std::atomic<uint64_t>> pool, uint64_t bytes) {
+    Give();
+    pool_ = std::move(pool);
+    bytes_ = bytes;
+    *pool_ += bytes_;
+  }
+
+ private:
+  void Give() {
+    if (pool_) *pool_ -= bytes_;
+    pool_.reset();
+  }
+
+  std::shared_ptr<std::atomic<uint64_t>> pool_;
+  uint64_t bytes_ = 0;
+};
+
 // A lockable block of 32-bit ARGB pixels in system memory. Every non-const access to the pixels
 // counts as a change (the device keeps what it learns about a texture's pixels until then), so
 // write through a pointer you got before the surface is next drawn from, as with a lock.
@@ -79,6 +105,8 @@ class Surface {
   mutable uint64_t runsVersion_ = 0;
   uint64_t changesBase_ = 0, changesVersion_ = 0;
   std::vector<Rect> changes_;
+  friend class Device;
+  MemoryShare share_;  // set when the device made this surface
 };
 
 // A texture with one level; "managed": it survives device resets without help.
@@ -87,7 +115,6 @@ class Texture {
   Texture(uint32_t width, uint32_t height, PixelFormat format) : level0_(width, height, format) {}
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
-  ~Texture();
   Surface::Description GetLevelDesc(uint32_t level) const;
   Surface* GetSurfaceLevel(uint32_t level);
   const Surface& Level0() const { return level0_; }
@@ -95,9 +122,6 @@ class Texture {
  private:
   friend class Device;
   Surface level0_;
-  // The device's count of texture bytes in use, which this texture's bytes leave when it goes.
-  std::shared_ptr<std::atomic<uint64_t>> accountedIn_;
-  uint64_t accountedBytes_ = 0;
 };
 
 }  // namespace platform
