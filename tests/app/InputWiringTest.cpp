@@ -235,6 +235,27 @@ TEST_F(InputWiringTest, ARabbitThatNeverSeesThePointerHopsToLaneZero) {
   EXPECT_EQ(Audio("PlaySample").size(), 4u) << "four hops from lane 4, each with its sound";
 }
 
+TEST_F(InputWiringTest, LeftAndRightHeldTogetherKeepTheRabbitThenOneAloneHopsThatWay) {
+  backend.SetFrameTime(0.125);
+  Start();
+  backend.MoveMouse(4 * 64 + 32, 400);  // over the rabbit's lane, so the pointer pulls neither way
+  BeginPlay();
+  backend.KeyDown(sc::Left);
+  backend.KeyDown(sc::Right);
+  Frames(20);
+  EXPECT_EQ(game->world.rabbit.lane, 4) << "both ways at once: it stays where it started";
+  EXPECT_EQ(game->world.rabbit.standing, 1u);
+  backend.KeyUp(sc::Right);
+  Frames(10);
+  EXPECT_LT(game->world.rabbit.lane, 4) << "Left alone";
+  backend.KeyUp(sc::Left);
+  Frames(10);
+  const uint8_t stopped = game->world.rabbit.lane;
+  backend.KeyDown(sc::Right);
+  Frames(10);
+  EXPECT_GT(game->world.rabbit.lane, stopped) << "Right alone";
+}
+
 TEST_F(InputWiringTest, LosingTheLastPadPausesPlayButNotTheStartScreen) {
   backend.PlugPad();
   backend.PlugPad();

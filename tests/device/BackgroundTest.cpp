@@ -170,6 +170,22 @@ TEST(Background, EveryFrameIsTheFreshOneAndNotedChangesHoldEveryDifference) {
 
 // A background that covers all but one pixel column or row lets the clear show there, after a
 // scene whose background covered everything.
+// Two half-transparent pictures that overlap, both unchanged, drawn in the other order in the
+// next scene: where they overlap the other one is on top now, so neither may be left as it was.
+TEST(Background, UnchangedOverlappingDrawsThatSwapOrderAreDrawnAgain) {
+  Device device;
+  ApplyGameState(device);
+  SceneMaker scene(device);
+  scene.sprites = {{scene.half.get(), MakeQuad(100.5f, 100.5f, 140.5f, 140.5f)},
+                   {scene.almost.get(), MakeQuad(120.5f, 110.5f, 184.5f, 174.5f, 0x80FFFFFFu)}};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    scene.Draw(device);
+    ASSERT_EQ(device.Frame().Pixels(), Fresh(scene));
+    std::swap(scene.sprites[0], scene.sprites[1]);
+  }
+}
+
 TEST(Background, AGapOfOnePixelShowsTheClear) {
   struct Gap {
     size_t tile;

@@ -132,6 +132,58 @@ std::string JpegBomb() {
          "\xff\xd9";
 }
 
+// A 32-bit BMP of 2 by 3 pixels whose height is negative: its rows are stored top row first.
+std::string TopDownBmp() {
+  const uint32_t rows[3][2] = {{0xFF112233u, 0x80445566u}, {0xFF778899u, 0x40AABBCCu}, {0xFFDDEEFFu, 0x20010203u}};
+  std::string pixels;
+  for (const auto& row : rows)
+    for (const uint32_t argb : row) pixels += LittleEndian(argb, 4);  // B, G, R, A in the file
+  // BITMAPV4HEADER (108 bytes) with BI_BITFIELDS, so the alpha mask is stated.
+  std::string info = LittleEndian(108, 4) + LittleEndian(2, 4) + LittleEndian(static_cast<uint32_t>(-3), 4) +
+                     LittleEndian(1, 2) + LittleEndian(32, 2) + LittleEndian(3, 4) +
+                     LittleEndian(static_cast<uint32_t>(pixels.size()), 4) + LittleEndian(2835, 4) +
+                     LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4) + LittleEndian(0x00FF0000u, 4) +
+                     LittleEndian(0x0000FF00u, 4) + LittleEndian(0x000000FFu, 4) + LittleEndian(0xFF000000u, 4);
+  info += std::string(108 - info.size(), '\0');
+  const uint32_t offset = 14 + static_cast<uint32_t>(info.size());
+  return "BM" + LittleEndian(offset + static_cast<uint32_t>(pixels.size()), 4) + LittleEndian(0, 4) +
+         LittleEndian(offset, 4) + info + pixels;
+}
+
+TEST(ImageFile, ATopDownBmpLoadsWithItsFirstRowOnTop) {
+  test::TempDir dir;
+  test::WriteFile(dir / "top-down.bmp", TopDownBmp());
+  Surface dest(2, 3);
+  ImageInfo info;
+  ASSERT_EQ(LoadSurfaceFromFile(dest, (dir / "top-down.bmp").string(), &info), kOk);
+  EXPECT_EQ(info.width, 2u);
+  EXPECT_EQ(info.height, 3u);
+  EXPECT_EQ(dest.Pixel(0, 0), 0xFF112233u);
+  EXPECT_EQ(dest.Pixel(1, 1), 0x40AABBCCu);
+  EXPECT_EQ(dest.Pixel(1, 2), 0x20010203u);
+}
+
+// A real 48 by 48 JPEG whose Huffman tables (DHT, marker C4, inside the frame markers' range)
+// come before its frame header: the size is the frame header's, whatever comes first.
+TEST(ImageFile, AJpegWithItsTablesBeforeTheFrameHeaderIsSizedByTheFrameHeader) {
+  const std::string jpeg = test::ReadFile(test::SourceDir() / "tests/fixtures/images/tables_before_frame_48x48.jpg");
+  const size_t frame = jpeg.find("\xff\xc0");
+  ASSERT_NE(frame, std::string::npos);
+  ASSERT_LT(jpeg.find("\xff\xc4"), frame);
+  test::TempDir dir;
+  test::WriteFile(dir / "tables-first.jpg", jpeg);
+  Surface dest(48, 48);
+  ImageInfo info;
+  ASSERT_EQ(LoadSurfaceFromFile(dest, (dir / "tables-first.jpg").string(), &info), kOk);
+  EXPECT_EQ(info.width, 48u);
+  EXPECT_EQ(info.height, 48u);
+  // The same file claiming 60000 by 60000 in its frame header is refused by that header.
+  std::string bomb = jpeg;
+  bomb.replace(frame + 5, 4, BigEndian(60000, 2) + BigEndian(60000, 2));
+  test::WriteFile(dir / "bomb.jpg", bomb);
+  EXPECT_EQ(LoadSurfaceFromFile(dest, (dir / "bomb.jpg").string(), &info), kFail);
+}
+
 TEST(ImageFile, PicturesBeyondTheDeviceOrThePixelBudgetAreRefusedByTheirHeaders) {
   test::TempDir dir;
   test::WriteFile(dir / "bomb.png", PngBomb());

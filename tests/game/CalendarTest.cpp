@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Days left in the year across the Gregorian leap rules, century years included.
+// Days left in the year across the Gregorian leap rules, century years included, at the edges of every month.
 #include <gtest/gtest.h>
 
 #include "game/Calendar.h"
@@ -24,6 +24,24 @@ TEST(CalendarTest, CenturyYearsAreLeapOnlyEveryFourHundredYears) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(game::DaysLeftInYear(c.date), c.daysLeft) << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+// The first and the last day of every month, in a common and a leap year, against the count of
+// days from the day after to the year's end made one day at a time.
+TEST(CalendarTest, TheFirstAndLastDayOfEveryMonthInACommonAndALeapYear) {
+  for (const int year : {2023, 2024}) {
+    const bool leap = year == 2024;
+    const int lengths[12] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int dayOfYear = 0;  // days before the month
+    const int yearLength = leap ? 366 : 365;
+    for (int month = 1; month <= 12; ++month) {
+      for (const int day : {1, lengths[month - 1]}) {
+        EXPECT_EQ(game::DaysLeftInYear({year, month, day}), yearLength - (dayOfYear + day))
+            << year << "-" << month << "-" << day;
+      }
+      dayOfYear += lengths[month - 1];
+    }
+  }
 }
 
 }  // namespace

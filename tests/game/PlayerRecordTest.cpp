@@ -116,6 +116,16 @@ TEST(PlayerRecordCodingTest, AShortFileSetsOnlyTheBytesItHolds) {
   }
 }
 
+TEST(PlayerRecordCodingTest, DataBytesBeyondTheElevenAreLeftUnread) {
+  for (size_t extra = 1; extra <= 11; ++extra) {
+    std::string file;
+    for (size_t i = 0; i < 11 + extra; ++i) file.push_back(static_cast<char>(0x21 + i));  // no 0x0A or 0x0D
+    game::PlayerRecord r;
+    EXPECT_EQ(game::DecodePlayerRecord(file, r), 11u) << 11 + extra << " data bytes";
+    EXPECT_TRUE((r == game::PlayerRecord{0x21, 0x2322, 0x2524, 0x26, 0x27, 0x2B2A2928})) << 11 + extra << " data bytes";
+  }
+}
+
 // The names in data/, sorted.
 std::vector<std::string> DataFolder() {
   std::vector<std::string> names;
@@ -143,6 +153,27 @@ TEST_F(PlayerRecordFileTest, ABestScoreOf10MakesA12ByteFileThatReadsBack) {
   game::ResetPlayerRecord();
   game::ReadPlayerRecord();
   EXPECT_EQ(playerRecord.bestScore, 10);
+}
+
+TEST_F(PlayerRecordFileTest, ARecordOfNewlinesInEveryByteIsSavedAndReadBackWhole) {
+  playerRecord = Record(0x0A, 0x0A0A, 0x0A0A, 0x0A, 0x0A, 0x0A0A0A0A);
+  ASSERT_TRUE(game::SavePlayerRecord());
+  std::string stored;
+  for (int i = 0; i < 11; ++i) stored += "\r\n";
+  EXPECT_EQ(test::ReadFile("data/player.dat"), stored);
+  game::ResetPlayerRecord();
+  game::ReadPlayerRecord();
+  EXPECT_TRUE(playerRecord == Record(0x0A, 0x0A0A, 0x0A0A, 0x0A, 0x0A, 0x0A0A0A0A));
+}
+
+TEST_F(PlayerRecordFileTest, AFileLongerThanTheRecordSetsTheElevenBytesAndNothingElse) {
+  // 22 data bytes: the reader takes as many file bytes as eleven data bytes can need, and the
+  // decoder stops at eleven (an AddressSanitizer build sees any byte written past them).
+  std::string file;
+  for (int i = 0; i < 22; ++i) file.push_back(static_cast<char>(0x41 + i));
+  test::WriteFile("data/player.dat", file);
+  game::ReadPlayerRecord();
+  EXPECT_TRUE(playerRecord == Record(0x41, 0x4342, 0x4544, 0x46, 0x47, 0x4B4A4948));
 }
 
 TEST_F(PlayerRecordFileTest, AFiveByteFileSetsTheBestResultsAndKeepsTheOptions) {

@@ -41,6 +41,16 @@ TEST(DecodersTest, MoreThanTwoChannelsKeepFrontLeftAndFrontRight) {
   EXPECT_NEAR(Frequency(sample->frames, 1, sample->rate), 882, 12);
 }
 
+TEST(DecodersTest, AnEffectWithAPageMissingDecodesOnPastTheGap) {
+  // Three seconds of noise at 11025 Hz in four audio pages; the second (10496 frames) is gone.
+  std::string error;
+  const auto sample = DecodeVorbisFile(Fixture("noise_mono_11025_page_missing.ogg"), error);
+  ASSERT_TRUE(sample) << error;
+  EXPECT_NEAR(static_cast<double>(sample->FrameCount()), 33075 - 10496, 1100);
+  EXPECT_GT(test::Peak(sample->frames, 0, sample->FrameCount() - 2000, sample->FrameCount()), 0.05f)
+      << "the pages after the gap are heard";
+}
+
 // Silence of `seconds` at 8 kHz, encoded at test time (small: silence costs the encoder nothing).
 std::string SilentOgg(const test::TempDir& dir, int seconds) {
   const std::string path = (dir / ("silence" + std::to_string(seconds) + ".ogg")).string();

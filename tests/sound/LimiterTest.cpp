@@ -53,6 +53,13 @@ TEST(LimiterTest, TheKneeRisesSmoothlyFromTheThreshold) {
   }
 }
 
+TEST(LimiterTest, TheCurveHasTheTanhKneesValuesAtFullScaleAndTwiceIt) {
+  // threshold + (ceiling - threshold) * tanh((peak - threshold) / (ceiling - threshold))
+  EXPECT_NEAR(Limiter::Curve(1.0f), 0.9073623f, 2e-7f);
+  EXPECT_NEAR(Limiter::Curve(2.0f), 0.9440526f, 2e-7f);
+  EXPECT_EQ(Limiter::Curve(0.5f), 0.5f);
+}
+
 TEST(LimiterTest, TheGainComesBackAfterALoudMoment) {
   Limiter limiter(kRate);
   std::vector<float> loud = Steady(2.0f, 2.0f, 100);

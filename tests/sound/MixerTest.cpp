@@ -111,6 +111,55 @@ TEST(MixerTest, PanAndVolumeOfOnePlay) {
   EXPECT_NEAR(At(out, 5, 1), 0.5f, 1e-6f);
 }
 
+TEST(MixerTest, APanTurnsDownTheOtherSideOnly) {
+  struct Case {
+    int32_t pan;
+    float left, right;
+  };
+  for (const Case& c : {Case{-50, 0.5f, 0.25f}, Case{50, 0.25f, 0.5f}, Case{0, 0.5f, 0.5f}, Case{-100, 0.5f, 0.0f},
+                        Case{100, 0.0f, 0.5f}}) {
+    Mixer mixer;
+    mixer.Play(mixer.AddSample(Constant(0.5f, 100), 1, 0), PlayRequest{0, kKeepRate, 100, c.pan, kKeepLoop});
+    const Frames out = Render(mixer, 10);
+    EXPECT_NEAR(At(out, 5, 0), c.left, 1e-6f) << c.pan;
+    EXPECT_NEAR(At(out, 5, 1), c.right, 1e-6f) << c.pan;
+  }
+}
+
+// The resampler's taps add up to one, and a loop is read on across its end into its start, so
+// a level held from frame to frame comes out exactly that level at any rate, loop point or not.
+TEST(MixerTest, AConstantSampleStaysExactlyConstantAtAnotherRateAcrossItsLoopPoint) {
+  for (const int32_t rate : {11025, 22050, 30000, 60000}) {
+    Mixer mixer;
+    mixer.Play(mixer.AddSample(Constant(0.25f, 300, 22050), 1, 0), PlayRequest{0, rate, kKeepVolume, kKeepPan, 1});
+    const Frames out = Render(mixer, kSecond / 10);  // many times round the loop
+    for (size_t i = 64; i < test::FrameCount(out); ++i) {  // past the first taps, which begin in silence
+      ASSERT_NEAR(At(out, i, 0), 0.25f, 1e-6f) << rate << " Hz, frame " << i;
+      ASSERT_NEAR(At(out, i, 1), 0.25f, 1e-6f) << rate << " Hz, frame " << i;
+    }
+  }
+}
+
+// A looped ramp read at half the output rate: across the loop point the output runs from the
+// ramp's top back to its start the way it runs between any two frames, not through silence.
+TEST(MixerTest, ALoopedSampleIsReadAcrossItsLoopPointAtAnotherRate) {
+  constexpr uint32_t kFrames = 200;
+  SampleData wave{22050, {}};  // one period of a sine: the loop joins without a step
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    const auto v = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * i / kFrames));
+    wave.frames.insert(wave.frames.end(), {v, v});
+  }
+  Mixer mixer;
+  mixer.Play(mixer.AddSample(wave, 1, 0), PlayRequest{0, 22050, kKeepVolume, kKeepPan, 1});
+  const Frames out = Render(mixer, 4 * 2 * kFrames);
+  // Played at half the output rate, each source frame lasts two output frames; the tone is a
+  // sine of 44100 / 400 Hz through every loop point.
+  for (size_t i = 2 * kFrames; i < 4 * 2 * kFrames; ++i) {
+    const double expected = 0.5 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / (2 * kFrames));
+    ASSERT_NEAR(At(out, i, 0), expected, 2e-3) << "frame " << i;
+  }
+}
+
 // A sine of 0.3 of the source rate, played at rates other than the output's: what is heard
 // is the sine at its new pitch, with no images of it and nothing folded back.
 TEST(MixerTest, PlayingAtAnotherRateLeavesNoImages) {
@@ -136,7 +185,7 @@ TEST(MixerTest, PlayingAtAnotherRateLeavesNoImages) {
     const Frames out = Render(mixer, kSecond / 4);
     const double heard = test::ToneLevel(out, 0, 1000, 10000, c.heard);
     EXPECT_NEAR(heard, 0.5, 0.05) << c.rate;
-    EXPECT_LT(test::ToneLevel(out, 0, 1000, 10000, c.image), heard * 1e-3) << c.rate;  // -60 dB
+    EXPECT_LT(test::ToneLevel(out, 0, 1000, 10000, c.image), heard * 3.16e-4) << c.rate;  // -70 dB
   }
   // Twice as fast as the source's own rate: the sine would be past the output's half rate and
   // fold back to 8820 Hz.
