@@ -106,9 +106,12 @@ TEST_F(DialogLookTest, EachKindInTheLooksColoursWhereThePlainLookPutsIt) {
             0xFF102030u) << "no glow around a button without the focus";
 }
 
-TEST_F(DialogLookTest, AHeldButtonIsLitAndACheckedBoxCarriesItsMark) {
+TEST_F(DialogLookTest, AButtonIsLitUnderThePointerAndHeldAndACheckedBoxCarriesItsMark) {
+  Pointer(EventKind::MouseMove, kOther);
+  EXPECT_EQ(Below(Painted(TestLook()), kOther), 0xFF00C000u) << "lit under the pointer";
   Pointer(EventKind::ButtonDown, kOk);
   platform::Surface held = Painted(TestLook());
+  EXPECT_EQ(Below(held, kOther), 0xFF0000C0u) << "the pointer has left it";
   EXPECT_EQ(Below(held, kOk), 0xFFC0C000u);
   Pointer(EventKind::ButtonUp, kOk);  // the click ends; the focus stays on the button
   EXPECT_EQ(Below(Painted(TestLook()), kOk), 0xFFC0C000u) << "focused: lit";

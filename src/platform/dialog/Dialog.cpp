@@ -158,7 +158,7 @@ void Dialog::HandleEvent(const Event& event) {
     case EventKind::ButtonUp: HandleButtonUp(event.x, event.y); break;
     case EventKind::FocusLost:
       shiftDown_ = false;
-      pressed_ = dragging_ = -1;
+      pressed_ = dragging_ = hot_ = -1;
       break;
     case EventKind::CloseRequested: SendCommand(command::Cancel); break;
     case EventKind::PadButtonDown: HandlePadButton(event.padButton); break;
@@ -211,6 +211,7 @@ void Dialog::HandlePadButton(PadButton button) {
 
 void Dialog::HandleButtonDown(int32_t x, int32_t y) {
   int32_t index = HitTest(x, y);
+  hot_ = index;
   if (index < 0) return;
   focus_ = index;
   DialogControl& control = controls_[index];
@@ -232,6 +233,7 @@ void Dialog::HandleButtonDown(int32_t x, int32_t y) {
 }
 
 void Dialog::HandlePointerMove(int32_t x, int32_t y) {
+  hot_ = HitTest(x, y);
   if (dragging_ >= 0) {
     DialogControl& control = controls_[dragging_];
     trackbar::SetPosition(control, trackbar::PositionAt(control, x - dragOffset_));
@@ -258,6 +260,7 @@ void Dialog::Paint(Surface& frame, TextFont* font, const DialogLook& dialogLook,
     ControlLook look;
     look.focused = static_cast<int32_t>(i) == focus_;
     look.pressed = static_cast<int32_t>(i) == pressed_ && pressedInside_;
+    look.hot = static_cast<int32_t>(i) == hot_;
     DrawControl(painter, controls_[i], look, dialogLook);
   }
 }

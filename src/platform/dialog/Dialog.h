@@ -87,6 +87,7 @@ class Dialog {
   std::vector<DialogControl> controls_;
   int32_t focus_ = -1;    // index into controls_
   int32_t pressed_ = -1;  // button or check box held down by the pointer
+  int32_t hot_ = -1;      // the control under the pointer
   bool pressedInside_ = false;
   int32_t dragging_ = -1;  // trackbar whose thumb follows the pointer
   int32_t dragOffset_ = 0;

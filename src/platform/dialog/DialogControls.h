@@ -30,6 +30,7 @@ struct DialogControl {
 struct ControlLook {
   bool focused = false;
   bool pressed = false;  // pushed in by the pointer (buttons and check boxes)
+  bool hot = false;      // under the pointer
 };
 
 // Draws the control in the dialog's look.

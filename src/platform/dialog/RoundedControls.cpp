@@ -45,7 +45,9 @@ void ShadowedText(DialogPainter& painter, int32_t x, int32_t y, const std::strin
 void DrawPushButton(DialogPainter& painter, const DialogControl& control, ControlLook state, const DialogLook& look) {
   const ButtonColors& colors = control.layout.kind == ControlKind::DefPushButton ? look.defaultButton : look.button;
   if (state.focused) Glow(painter, control.rect, Radius(control.rect), look);
-  Pill(painter, control.rect, Radius(control.rect), colors, state.focused || state.pressed, state.pressed, look.snow);
+  // Lit under the pointer too, as the game's own buttons light up.
+  Pill(painter, control.rect, Radius(control.rect), colors, state.focused || state.pressed || state.hot, state.pressed,
+       look.snow);
   const int32_t x = control.rect.left + (control.rect.right - control.rect.left - painter.TextWidth(control.text)) / 2;
   const int32_t y = CenteredTop(control.rect, painter.LineHeight()) + (state.pressed ? 1 : 0);
   ShadowedText(painter, x, y, control.text, colors);
@@ -130,7 +132,7 @@ void DrawTrackbar(DialogPainter& painter, const DialogControl& control, ControlL
   painter.FillRounded({channel.left, channel.top, thumbCenter, channel.bottom}, 3, look.button.face);
   painter.StrokeRounded(channel, 3, 1, look.channelBorder);
   if (state.focused) Glow(painter, layout.thumb, Radius(layout.thumb), look);
-  Pill(painter, layout.thumb, Radius(layout.thumb), look.button, state.focused, false, 0);  // too small for snow
+  Pill(painter, layout.thumb, Radius(layout.thumb), look.button, state.focused || state.hot, false, 0);  // too small for snow
 }
 
 }  // namespace
