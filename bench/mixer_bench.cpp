@@ -31,15 +31,14 @@ void MixOneSecond(benchmark::State& state) {
   const bool withMusic = state.range(0) != 0;
   const auto playbacks = static_cast<int32_t>(state.range(1));
   sound::Mixer mixer;
-  std::string error;
   const std::string musicPath = MusicPath();
-  auto module = sound::LoadModuleFile(musicPath, error);
-  auto sine = sound::DecodeVorbisFile((kSource / "tests/fixtures/audio/sine441_mono_11025.ogg").string(), error);
+  auto module = sound::LoadModuleFile(musicPath);
+  auto sine = sound::DecodeVorbisFile((kSource / "tests/fixtures/audio/sine441_mono_11025.ogg").string());
   if (!module || !sine) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError((module ? sine.Why() : module.Why()).reason.c_str());
     return;
   }
-  const sound::Handle music = mixer.AddMusic(std::move(module), sound::kMusicLoop);
+  const sound::Handle music = mixer.AddMusic(std::move(*module), sound::kMusicLoop);
   if (withMusic) mixer.PlayMusic(music, 0, sound::kMusicLoop, true);
   const sound::Handle sample = mixer.AddSample(std::move(*sine), 9, sound::kSampleOverPosition);
   for (int32_t chain = 1; chain <= playbacks; ++chain) {

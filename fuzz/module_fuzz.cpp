@@ -37,15 +37,14 @@ void RenderSome(platform::sound::Mixer& mixer, int blocks) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
   platform::SystemCodecs codecs;
-  auto module = codecs.LoadTune(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  auto module = codecs.LoadTune(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!module) {
-    Require(!error.empty(), "a failed load without a reason");
+    Require(!module.Why().reason.empty(), "a failed load without a reason");
     return 0;
   }
   platform::sound::Mixer mixer;
-  const auto music = mixer.AddMusic(std::move(module), platform::sound::kMusicLoop);
+  const auto music = mixer.AddMusic(std::move(*module), platform::sound::kMusicLoop);
   Require(music != 0, "the mixer refused a loaded module");
   mixer.PlayMusic(music, 0, platform::sound::kMusicLoop, true);
   RenderSome(mixer, 4);

@@ -28,12 +28,11 @@ void Require(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
   platform::SystemCodecs codecs;
   auto sample = codecs.DecodeSound(std::string_view(reinterpret_cast<const char*>(data), size),
-                                   platform::sound::kMaxEffectSeconds, error);
+                                   platform::sound::kMaxEffectSeconds);
   if (!sample) {
-    Require(!error.empty(), "a failed decode without a reason");
+    Require(!sample.Why().reason.empty(), "a failed decode without a reason");
     return 0;
   }
   Require(sample->rate > 0 && !sample->frames.empty(), "an empty effect decoded");

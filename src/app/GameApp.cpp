@@ -41,13 +41,12 @@ GameApp::~GameApp() = default;
 
 platform::Status GameApp::InitOnce() {
   properties.Load(kPropertiesPath);
-  if (!properties.ReadFailure().empty() && !properties.FileMissing()) {
+  if (properties.ReadFailure() && !properties.ReadFailure().Missing()) {
     platform::Report(platform::ReportKind::UnreadableFile, kPropertiesPath,
-                     std::string("cannot read \"") + kPropertiesPath + "\": " + properties.ReadFailure());
+                     std::string("cannot read \"") + kPropertiesPath + "\": " + properties.ReadFailure().reason);
   }
   if (!properties.GetRoot()) {
-    ShowErrorMessage(platform::kFail, 1,
-                     std::string("The game's description could not be read from ") + kPropertiesPath +
+    ShowFatalError(std::string("The game's description could not be read from ") + kPropertiesPath +
                          ".\nIt is missing, unreadable or has no Properties element.");
     return platform::kFail;
   }

@@ -97,7 +97,7 @@ void GameApp::RunOptionsCommand() {
 platform::Status GameApp::ShowOptions() {
   const bool wasWindowed = windowed;
   if (!wasWindowed && ToggleFullscreen() < 0) {
-    ShowErrorMessage(platform::kFail, 1, platform::kDisplaySwitchFailedText);
+    ShowFatalError(platform::kDisplaySwitchFailedText);
     return platform::kFail;
   }
   // The box shows the mode the game was in. Left as it was, a wish from the command line stays
@@ -114,7 +114,7 @@ platform::Status GameApp::ShowOptions() {
   }
   if (!backToFullScreen) return platform::kOk;
   if (ToggleFullscreen() < 0) {
-    ShowErrorMessage(platform::kFail, 1, platform::kDisplaySwitchFailedText);
+    ShowFatalError(platform::kDisplaySwitchFailedText);
     return platform::kFail;
   }
   return platform::kOk;

@@ -134,7 +134,8 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Me
 }
 
 int RunOptionsDialog(platform::DialogOwner owner) {
-  return static_cast<int>(platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc, GameDialogLook()));
+  return static_cast<int>(
+      platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc, GameDialogLook()).ValueOr(-1));
 }
 
 }  // namespace app

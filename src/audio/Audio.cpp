@@ -38,13 +38,13 @@ void SetLibraryVolumes() {
 }
 
 sound::Handle LoadEffect(const char* path, const char* name) {
-  const sound::Handle sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
-  if (sample == 0) {
+  const platform::Result<sound::Handle> sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
+  if (!sample) {
     platform::Report(platform::ReportKind::UnloadableSound, path,
-                     std::string("sound not loaded: ") + path + " (" + sound::LastError() + ")");
+                     std::string("sound not loaded: ") + path + " (" + sample.Why().reason + ")");
   }
-  sound::NameHandle(sample, name);
-  return sample;
+  sound::NameHandle(sample.ValueOr(0), name);
+  return sample.ValueOr(0);
 }
 
 }  // namespace
@@ -66,10 +66,11 @@ platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChann
   buttonSample = LoadEffect("data/sounds/button.ogg", "button");
 
   const char* musicPath = "data/music/game.mod";
-  musicChannel = sound::LoadMusic(musicPath, sound::kMusicLoop);
-  if (musicChannel == 0) {
+  const platform::Result<sound::Handle> music = sound::LoadMusic(musicPath, sound::kMusicLoop);
+  musicChannel = music.ValueOr(0);
+  if (!music) {
     platform::Report(platform::ReportKind::UnloadableSound, musicPath,
-                     std::string("music not loaded: ") + musicPath + " (" + sound::LastError() + ")");
+                     std::string("music not loaded: ") + musicPath + " (" + music.Why().reason + ")");
   }
   sound::NameHandle(musicChannel, "music");
   sound::PlayMusic(musicChannel, 0, sound::kMusicLoop, true);

@@ -11,11 +11,10 @@ namespace props {
 void PropertyTree::Load(const std::string& fileName) {
   Clear();  // a second Load replaces the tree instead of leaking it
   PropertyFile file(fileName);
-  readFailure_ = file.OpenFailure().reason;
-  fileMissing_ = file.OpenFailure().Missing();
+  readFailure_ = file.OpenFailure();
   container_ = ReadElements(file);
   if (!container_) {
-    readFailure_ = "more than " + std::to_string(kMaxPropertyItems) + " elements and attributes";
+    readFailure_ = {0, "more than " + std::to_string(kMaxPropertyItems) + " elements and attributes"};
     return;
   }
   root = container_->FindChild("Properties", "");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/Files.h"
 #include "props/PropertyNode.h"
 
 namespace props {
@@ -21,10 +22,9 @@ class PropertyTree {
   // Name, or null. The root's parent is the unnamed element holding all top-level elements.
   void Load(const std::string& fileName);
   PropertyNode* GetRoot() const { return root; }
-  // Why the last Load could not open its file ("\"path\": reason"); empty when it could.
-  const std::string& ReadFailure() const { return readFailure_; }
-  // True when that file does not exist, the game's first-start case.
-  bool FileMissing() const { return fileMissing_; }
+  // Why the last Load could not open its file, empty when it could; Missing() when it does not
+  // exist.
+  const platform::files::Failure& ReadFailure() const { return readFailure_; }
   // Releases every element read by Load, those outside the root included.
   void Clear();
 
@@ -33,8 +33,7 @@ class PropertyTree {
  private:
   // The unnamed element holding the file's top-level elements, the root among them.
   std::unique_ptr<PropertyNode> container_;
-  std::string readFailure_;
-  bool fileMissing_ = false;
+  platform::files::Failure readFailure_;
 };
 
 }  // namespace props

@@ -61,12 +61,11 @@ TEST(ContextTest, AnInnerContextKeepsTheOuterCodecsAndOneWithoutAnyDecodesNothin
     const platform::Context inner;
     EXPECT_EQ(&platform::CurrentCodecs(), installed);
     platform::InstallCodecs(nullptr);
-    std::string why;
-    EXPECT_FALSE(platform::CurrentCodecs().DecodeSound("OggS", 60, why));
-    EXPECT_EQ(why, "no decoders installed");
+    const auto sound = platform::CurrentCodecs().DecodeSound("OggS", 60);
+    EXPECT_FALSE(sound);
+    EXPECT_EQ(sound.Why().reason, "no decoders installed");
     EXPECT_FALSE(platform::CurrentCodecs().DecodePicture({}, {4096, 1u << 24}));
-    EXPECT_EQ(platform::CurrentCodecs().OpenFace("DejaVu Sans", 10, false, false).trouble,
-              platform::OpenedFace::Trouble::NoRenderer);
+    EXPECT_FALSE(platform::CurrentCodecs().OpenFace("DejaVu Sans", 10, false, false));
   }
   EXPECT_EQ(&platform::CurrentCodecs(), installed);
 }

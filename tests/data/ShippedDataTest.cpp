@@ -110,8 +110,8 @@ TEST_F(ShippedDataTest, RabbitGiftsAndSmileLoadWithTheirFrames) {
 
 TEST_F(ShippedDataTest, SoundsAndMusicLoad) {
   for (const char* path : {"data/sounds/jump.ogg", "data/sounds/get.ogg", "data/sounds/button.ogg"})
-    EXPECT_NE(platform::sound::LoadSample(path, 3, platform::sound::kSampleOverPosition), 0u) << path;
-  EXPECT_NE(platform::sound::LoadMusic("data/music/game.mod", platform::sound::kMusicLoop), 0u);
+    EXPECT_TRUE(platform::sound::LoadSample(path, 3, platform::sound::kSampleOverPosition)) << path;
+  EXPECT_TRUE(platform::sound::LoadMusic("data/music/game.mod", platform::sound::kMusicLoop));
 }
 
 }  // namespace

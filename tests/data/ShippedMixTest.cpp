@@ -32,17 +32,15 @@ constexpr int32_t kFirstCatchRate = 9000;  // (chain + 29) * 300 with a chain of
 std::string DataFile(const std::string& name) { return (test::SourceDir() / "data" / name).string(); }
 
 sound::SampleData Effect(const std::string& name) {
-  std::string error;
-  auto data = sound::DecodeVorbisFile(DataFile("sounds/" + name), error);
-  EXPECT_TRUE(data) << name << ": " << error;
+  auto data = sound::DecodeVorbisFile(DataFile("sounds/" + name));
+  EXPECT_TRUE(data) << name << ": " << data.Why().reason;
   return data ? *data : sound::SampleData{};
 }
 
 sound::Handle AddMusic(sound::Mixer& mixer) {
-  std::string error;
-  auto module = sound::LoadModuleFile(DataFile("music/game.mod"), error);
-  EXPECT_TRUE(module) << error;
-  const sound::Handle music = mixer.AddMusic(std::move(module), sound::kMusicLoop);
+  auto module = sound::LoadModuleFile(DataFile("music/game.mod"));
+  EXPECT_TRUE(module) << module.Why().reason;
+  const sound::Handle music = mixer.AddMusic(module ? std::move(*module) : nullptr, sound::kMusicLoop);
   mixer.PlayMusic(music, 0, sound::kMusicLoop, true);
   return music;
 }

@@ -70,7 +70,8 @@ class DialogRunnerTest : public ::testing::Test {
                                  if (message == Message::Command && wParam <= 2) dialog.EndDialog(wParam == 1 ? 1 : 2);
                                  return platform::MessageResult{1};
                                },
-                               look);
+                               look)
+        .ValueOr(-1);
   }
 
   // Where the dialog's client area lies in the owner's frame when it is drawn there.

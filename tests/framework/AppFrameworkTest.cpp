@@ -308,7 +308,7 @@ TEST_F(AppFrameworkTest, StartStopsWhenInitOnceEndsTheProgram) {
   class GivingUp : public RecordingApp {
     Status InitOnce() override {
       RecordingApp::InitOnce();
-      ShowErrorMessage(kFail, 1, "Nothing to play.");
+      ShowFatalError("Nothing to play.");
       return kFail;
     }
   };
@@ -320,16 +320,16 @@ TEST_F(AppFrameworkTest, StartStopsWhenInitOnceEndsTheProgram) {
   EXPECT_TRUE(backend.Windows().empty());
 }
 
-TEST_F(AppFrameworkTest, ErrorMessageKinds) {
+TEST_F(AppFrameworkTest, AnErrorLetsTheGameGoOnAndAFatalOneClosesIt) {
   Start();
-  app->ShowErrorMessage(kFail, 0, "Just so you know.");
+  app->ShowError("Just so you know.");
   ASSERT_EQ(backend.MessageBoxes().size(), 1u);
   EXPECT_EQ(backend.MessageBoxes()[0].owner, window);
   EXPECT_EQ(backend.MessageBoxes()[0].caption, "Test Title");
   EXPECT_EQ(backend.MessageBoxes()[0].text, "Just so you know.");
   EXPECT_FALSE(app->Closed());
 
-  app->ShowErrorMessage(kFail, 1, platform::kDisplaySwitchFailedText);
+  app->ShowFatalError(platform::kDisplaySwitchFailedText);
   ASSERT_EQ(backend.MessageBoxes().size(), 2u);
   EXPECT_EQ(backend.MessageBoxes()[1].text, "Could not switch the display between a window and full screen.\n\nTest Title will now close.");
   EXPECT_TRUE(app->Closed());

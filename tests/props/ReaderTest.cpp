@@ -243,7 +243,7 @@ TEST(Load, AFileBeyondItsBoundsIsRefusedWhole) {
     SCOPED_TRACE(c.label);
     props::PropertyTree loaded;
     propstest::LoadText(loaded, c.bytes);
-    EXPECT_EQ(loaded.ReadFailure(), c.failure);
+    EXPECT_EQ(loaded.ReadFailure().reason, c.failure);
     EXPECT_EQ(loaded.GetRoot() != nullptr, c.failure.empty());
   }
 }

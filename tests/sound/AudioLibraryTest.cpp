@@ -31,9 +31,9 @@ TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
   EXPECT_EQ(LibraryVersion(), kLibraryVersion);
   OpenOutput(kDefaultDevice, kOutputRate, 0, 7);
   StartOutput();
-  const Handle jump = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition);
+  const Handle jump = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition).ValueOr(0);
   NameHandle(jump, "jump");
-  const Handle music = LoadMusic(Fixture("tiny.mod"), kMusicLoop);
+  const Handle music = LoadMusic(Fixture("tiny.mod"), kMusicLoop).ValueOr(0);
   NameHandle(music, "music");
   ASSERT_NE(jump, 0u);
   ASSERT_NE(music, 0u);
@@ -80,8 +80,9 @@ TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
 }
 
 TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
-  EXPECT_EQ(LoadSample("no \"such\"\\f\xc3\xafle\n.ogg", 3, 0), 0u);
-  EXPECT_FALSE(LastError().empty());
+  const Result<Handle> missing = LoadSample("no \"such\"\\f\xc3\xafle\n.ogg", 3, 0);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.Why().reason.empty());
   NameHandle(0, "jump");
   const auto& recorded = calls.Calls();
   ASSERT_EQ(recorded.size(), 1u);
@@ -92,7 +93,7 @@ TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
 
 TEST_F(AudioLibraryTest, WithoutAListenerNothingIsHeardAndOneAttachedLaterHearsFromThenOn) {
   AttachListener(nullptr);
-  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0);
+  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0).ValueOr(0);
   NameHandle(sample, "get");
   PlaySample(sample);
   EXPECT_TRUE(calls.Calls().empty());
@@ -121,8 +122,8 @@ TEST_F(AudioLibraryTest, WithoutAnOutputDeviceEveryCallStillWorksInSilence) {
   backend.audioAvailable = false;
   EXPECT_FALSE(OpenOutput(kDefaultDevice, kOutputRate, 0, 1));
   EXPECT_FALSE(StartOutput());
-  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition);
-  const Handle music = LoadMusic(Fixture("tiny.mod"), kMusicLoop);
+  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition).ValueOr(0);
+  const Handle music = LoadMusic(Fixture("tiny.mod"), kMusicLoop).ValueOr(0);
   ASSERT_NE(sample, 0u);
   ASSERT_NE(music, 0u);
   EXPECT_TRUE(PlayMusic(music, 0, kMusicLoop, true));
@@ -140,7 +141,7 @@ TEST_F(AudioLibraryTest, TheOutputPlaysTheMixerAndChangesTakeTheLock) {
   EXPECT_TRUE(StartOutput());
   EXPECT_FALSE(OpenOutput(kDefaultDevice, kOutputRate, 0, 1));
   EXPECT_EQ(backend.opens, 1);
-  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition);
+  const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 3, kSampleOverPosition).ValueOr(0);
   const int locksAfterLoad = backend.locks;
   EXPECT_GE(locksAfterLoad, 1);
   EXPECT_EQ(test::Peak(backend.Render(1024)), 0.0f);

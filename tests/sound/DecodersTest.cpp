@@ -21,9 +21,8 @@ double Frequency(const test::Frames& frames, int channel, uint32_t rate) {
 }
 
 TEST(DecodersTest, MonoGoesToBothSidesAtItsOwnRate) {
-  std::string error;
-  const auto sample = DecodeVorbisFile(Fixture("sine441_mono_11025.ogg"), error);
-  ASSERT_TRUE(sample) << error;
+  const auto sample = DecodeVorbisFile(Fixture("sine441_mono_11025.ogg"));
+  ASSERT_TRUE(sample) << sample.Why().reason;
   EXPECT_EQ(sample->rate, 11025u);
   EXPECT_NEAR(sample->FrameCount(), 5512, 2);
   for (size_t i = 0; i < sample->FrameCount(); ++i) ASSERT_EQ(sample->frames[2 * i], sample->frames[2 * i + 1]);
@@ -33,9 +32,8 @@ TEST(DecodersTest, MonoGoesToBothSidesAtItsOwnRate) {
 
 TEST(DecodersTest, MoreThanTwoChannelsKeepFrontLeftAndFrontRight) {
   // In Vorbis order the three channels are left (441 Hz), centre (1764 Hz), right (882 Hz).
-  std::string error;
-  const auto sample = DecodeVorbisFile(Fixture("tones_3ch_22050.ogg"), error);
-  ASSERT_TRUE(sample) << error;
+  const auto sample = DecodeVorbisFile(Fixture("tones_3ch_22050.ogg"));
+  ASSERT_TRUE(sample) << sample.Why().reason;
   EXPECT_EQ(sample->rate, 22050u);
   EXPECT_NEAR(Frequency(sample->frames, 0, sample->rate), 441, 8);
   EXPECT_NEAR(Frequency(sample->frames, 1, sample->rate), 882, 12);
@@ -43,9 +41,8 @@ TEST(DecodersTest, MoreThanTwoChannelsKeepFrontLeftAndFrontRight) {
 
 TEST(DecodersTest, AnEffectWithAPageMissingDecodesOnPastTheGap) {
   // Three seconds of noise at 11025 Hz in four audio pages; the second (10496 frames) is gone.
-  std::string error;
-  const auto sample = DecodeVorbisFile(Fixture("noise_mono_11025_page_missing.ogg"), error);
-  ASSERT_TRUE(sample) << error;
+  const auto sample = DecodeVorbisFile(Fixture("noise_mono_11025_page_missing.ogg"));
+  ASSERT_TRUE(sample) << sample.Why().reason;
   EXPECT_NEAR(static_cast<double>(sample->FrameCount()), 33075 - 10496, 1100);
   EXPECT_GT(test::Peak(sample->frames, 0, sample->FrameCount() - 2000, sample->FrameCount()), 0.05f)
       << "the pages after the gap are heard";
@@ -62,12 +59,12 @@ std::string SilentOgg(const test::TempDir& dir, int seconds) {
 
 TEST(DecodersTest, AnEffectOverAMinuteIsRefused) {
   test::TempDir dir;
-  std::string error;
-  const auto within = DecodeVorbisFile(SilentOgg(dir, 59), error);
-  ASSERT_TRUE(within) << error;
+  const auto within = DecodeVorbisFile(SilentOgg(dir, 59));
+  ASSERT_TRUE(within) << within.Why().reason;
   EXPECT_EQ(within->FrameCount(), 59u * 8000u);
-  EXPECT_FALSE(DecodeVorbisFile(SilentOgg(dir, 61), error));
-  EXPECT_EQ(error, "longer than 60 s");
+  const auto beyond = DecodeVorbisFile(SilentOgg(dir, 61));
+  EXPECT_FALSE(beyond);
+  EXPECT_EQ(beyond.Why().reason, "longer than 60 s");
 }
 
 TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
@@ -83,32 +80,32 @@ TEST(DecodersTest, FilesThatDoNotDecodeSayWhy) {
                           {Fixture("tiny.mod"), "not an Ogg Vorbis file"},
                           {dir.Path().string(), "not a regular file"}};
   for (const auto& c : samples) {
-    std::string error;
-    EXPECT_FALSE(DecodeVorbisFile(c.path, error)) << c.path;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    const auto sample = DecodeVorbisFile(c.path);
+    EXPECT_FALSE(sample) << c.path;
+    EXPECT_NE(sample.Why().reason.find(c.reason), std::string::npos) << c.path << ": " << sample.Why().reason;
   }
   const Case modules[] = {{(dir / "missing.mod").string(), "No such file"},
                           {(dir / "empty.mod").string(), "not a module"},
                           {(dir / "text.ogg").string(), "not a module"}};
   for (const auto& c : modules) {
-    std::string error;
-    EXPECT_FALSE(LoadModuleFile(c.path, error)) << c.path;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    const auto module = LoadModuleFile(c.path);
+    EXPECT_FALSE(module) << c.path;
+    EXPECT_NE(module.Why().reason.find(c.reason), std::string::npos) << c.path << ": " << module.Why().reason;
   }
 }
 
 TEST(DecodersTest, TheTinyModulePlaysItsEightRowsOnceAndEnds) {
-  std::string error;
-  const auto module = LoadModuleFile(Fixture("tiny.mod"), error);
-  ASSERT_TRUE(module) << error;
-  module->SetLooping(false);
+  auto module = LoadModuleFile(Fixture("tiny.mod"));
+  ASSERT_TRUE(module) << module.Why().reason;
+  Tune& tune = **module;
+  tune.SetLooping(false);
   std::vector<float> out(2 * 512);
   size_t frames = 0, got = 0;
-  while ((got = module->Render(kOutputRate, 512, out.data())) > 0 && frames < kOutputRate) frames += got;
+  while ((got = tune.Render(kOutputRate, 512, out.data())) > 0 && frames < kOutputRate) frames += got;
   // Its eight rows take 0.48 s; the player lets the last notes ring a little past them.
   EXPECT_GE(static_cast<double>(frames) / kOutputRate, 0.48);
   EXPECT_LE(static_cast<double>(frames) / kOutputRate, 0.6);
-  EXPECT_EQ(module->Render(kOutputRate, 512, out.data()), 0u) << "an ended tune stays ended";
+  EXPECT_EQ(tune.Render(kOutputRate, 512, out.data()), 0u) << "an ended tune stays ended";
 }
 
 }  // namespace

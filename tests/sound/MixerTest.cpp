@@ -41,10 +41,9 @@ SampleData Ramp(uint32_t frames, float step, uint32_t rate = kOutputRate) {
 std::string Fixture(const std::string& name) { return (test::SourceDir() / "tests/fixtures/audio" / name).string(); }
 
 std::unique_ptr<platform::Tune> TinyModule() {
-  std::string error;
-  auto module = LoadModuleFile(Fixture("tiny.mod"), error);
-  EXPECT_TRUE(module) << error;
-  return module;
+  auto module = LoadModuleFile(Fixture("tiny.mod"));
+  EXPECT_TRUE(module) << module.Why().reason;
+  return module ? std::move(*module) : nullptr;
 }
 
 Handle StartMusic(Mixer& mixer, uint32_t flags = kMusicLoop) {
@@ -207,9 +206,8 @@ TEST(MixerTest, AtTheOutputRateTheFramesAreCopiedExactly) {
 }
 
 TEST(MixerTest, TwiceTheRateSoundsAnOctaveUpForHalfAsLong) {
-  std::string error;
-  auto sine = DecodeVorbisFile(Fixture("sine441_mono_11025.ogg"), error);
-  ASSERT_TRUE(sine) << error;
+  auto sine = DecodeVorbisFile(Fixture("sine441_mono_11025.ogg"));
+  ASSERT_TRUE(sine) << sine.Why().reason;
   ASSERT_EQ(sine->rate, 11025u);
   struct Played {
     size_t length;

@@ -93,8 +93,9 @@ std::string Answer(const props::PropertyNode& element, Query query, const std::s
 int Run(const Request& request) {
   props::PropertyTree tree;
   tree.Load(request.fileName);
-  if (!tree.ReadFailure().empty()) {
-    std::fprintf(stderr, "velmora-props: cannot read %s: %s\n", request.fileName.c_str(), tree.ReadFailure().c_str());
+  if (tree.ReadFailure()) {
+    std::fprintf(stderr, "velmora-props: cannot read %s: %s\n", request.fileName.c_str(),
+                 tree.ReadFailure().reason.c_str());
     return kExitUnreadable;
   }
   const props::PropertyNode* element = tree.GetRoot();

@@ -10,25 +10,14 @@ namespace {
 // What decodes where nothing was installed: every call fails.
 class NoCodecs final : public Codecs {
  public:
-  std::optional<Picture> DecodePicture(std::span<const uint8_t>, const PictureLimits&) override { return std::nullopt; }
-  bool EncodePng(const Picture&, std::string&, std::string& why) override {
-    why = kNone;
-    return false;
-  }
-  OpenedFace OpenFace(const std::string&, uint32_t, bool, bool) override {
-    return {nullptr, OpenedFace::Trouble::NoRenderer, kNone};
-  }
-  std::optional<SoundClip> DecodeSound(std::string_view, uint32_t, std::string& why) override {
-    why = kNone;
-    return std::nullopt;
-  }
-  std::unique_ptr<Tune> LoadTune(std::string_view, std::string& why) override {
-    why = kNone;
-    return nullptr;
-  }
+  Result<Picture> DecodePicture(std::span<const uint8_t>, const PictureLimits&) override { return None(); }
+  Result<std::string> EncodePng(const Picture&) override { return None(); }
+  Result<std::unique_ptr<GlyphFace>> OpenFace(const std::string&, uint32_t, bool, bool) override { return None(); }
+  Result<SoundClip> DecodeSound(std::string_view, uint32_t) override { return None(); }
+  Result<std::unique_ptr<Tune>> LoadTune(std::string_view) override { return None(); }
 
  private:
-  static constexpr const char* kNone = "no decoders installed";
+  static Failure None() { return {0, "no decoders installed"}; }
 };
 
 }  // namespace

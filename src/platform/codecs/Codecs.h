@@ -15,11 +15,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/status/Status.h"
 
 namespace platform {
 
@@ -76,33 +77,28 @@ class GlyphFace {
   virtual const std::string& File() const = 0;
 };
 
-struct OpenedFace {
-  enum class Trouble { None, NoRenderer, NoFont };
-  std::unique_ptr<GlyphFace> face;  // null unless trouble is None
-  Trouble trouble = Trouble::None;
-  std::string why;  // a sentence for the player, on trouble
-};
-
 class Codecs {
  public:
   virtual ~Codecs();
 
-  // A PNG, JPEG or BMP file: nothing where the bytes are no such picture, are cut off, or
+  // A PNG, JPEG or BMP file; a failure where the bytes are no such picture, are cut off, or
   // declare a size beyond `limits`.
-  virtual std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) = 0;
-  // The picture as PNG file bytes, alpha kept as given; false with `why` set when it cannot.
-  virtual bool EncodePng(const Picture& picture, std::string& bytes, std::string& why) = 0;
+  virtual Result<Picture> DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) = 0;
+  // The picture as PNG file bytes, alpha kept as given.
+  virtual Result<std::string> EncodePng(const Picture& picture) = 0;
 
   // The installed face closest to `family` in that weight and slant (a style the file lacks is
-  // drawn by the renderer), else a fallback face.
-  virtual OpenedFace OpenFace(const std::string& family, uint32_t points, bool bold, bool italic) = 0;
+  // drawn by the renderer), else a fallback face; a failure where neither opens or the renderer
+  // does not start.
+  virtual Result<std::unique_ptr<GlyphFace>> OpenFace(const std::string& family, uint32_t points, bool bold,
+                                                      bool italic) = 0;
 
   // A sound effect, decoded whole: any rate and channel count (mono goes to both sides, more
-  // than two channels keep the front left and right). Nothing, with `why` set, where the bytes
-  // are no sound, hold no audio, or play longer than `maxSeconds`.
-  virtual std::optional<SoundClip> DecodeSound(std::string_view bytes, uint32_t maxSeconds, std::string& why) = 0;
-  // Music, silent until rendered; null with `why` set where the bytes are no music it knows.
-  virtual std::unique_ptr<Tune> LoadTune(std::string_view bytes, std::string& why) = 0;
+  // than two channels keep the front left and right); a failure where the bytes are no sound,
+  // hold no audio, or play longer than `maxSeconds`.
+  virtual Result<SoundClip> DecodeSound(std::string_view bytes, uint32_t maxSeconds) = 0;
+  // Music, silent until rendered; a failure where the bytes are no music it knows.
+  virtual Result<std::unique_ptr<Tune>> LoadTune(std::string_view bytes) = 0;
 };
 
 // The codecs installed in the platform context in force; where none are, codecs that decode

@@ -39,7 +39,7 @@ std::shared_ptr<const DecodedImage> Decode(const std::string& path) {
   files::ReadResult read = files::ReadWholeFile(path, kMaxFileBytes);
   if (read.failure) return nullptr;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
-  std::optional<Picture> picture = CurrentCodecs().DecodePicture(bytes, {Device::kMaxSurfaceSide, kMaxPixels});
+  Result<Picture> picture = CurrentCodecs().DecodePicture(bytes, {Device::kMaxSurfaceSide, kMaxPixels});
   return picture ? std::make_shared<const DecodedImage>(std::move(*picture)) : nullptr;
 }
 

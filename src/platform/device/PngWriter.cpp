@@ -20,15 +20,15 @@ namespace {
 bool WriteFile(const Surface& frame, std::FILE* file, std::string* why) {
   Picture opaque{frame.Width(), frame.Height(), frame.Pixels()};
   for (uint32_t& pixel : opaque.pixels) pixel |= 0xFF000000u;
-  std::string bytes, encodeWhy;
-  const bool encoded = CurrentCodecs().EncodePng(opaque, bytes, encodeWhy);
+  const Result<std::string> png = CurrentCodecs().EncodePng(opaque);
+  const bool encoded = png.Ok();
   errno = 0;
-  const bool flushed = (!encoded || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) &&
+  const bool flushed = (!encoded || std::fwrite(png->data(), 1, png->size(), file) == png->size()) &&
                        std::fflush(file) == 0 && std::ferror(file) == 0;
   const int error = errno;
   const bool closed = std::fclose(file) == 0;
   if (encoded && flushed && closed) return true;
-  if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : encodeWhy);
+  if (why) *why = error != 0 ? std::strerror(error) : (encoded ? "cannot finish the file" : png.Why().reason);
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/dialog/DialogTemplate.h"
 #include "platform/dialog/DialogUnits.h"
 #include "platform/os/Messages.h"
+#include "platform/status/Status.h"
 
 namespace platform {
 
@@ -24,8 +25,6 @@ class TextFont;
 // did not call SetFocus finds the focus on the first tab stop, where a desktop dialog's focus
 // lands once the dialog is activated.
 using DialogProcedure = std::function<MessageResult(Dialog& dialog, Message message, uintptr_t wParam, intptr_t lParam)>;
-
-inline constexpr intptr_t kDialogFailed = -1;  // what RunDialog returns when no window could be made
 
 class Dialog {
  public:
@@ -114,8 +113,9 @@ struct DialogOwner {
 // - Inside the owner's frame: the box, with a caption bar and a close box of its own, is drawn
 //   centred over the owner's dimmed picture and takes the owner's input; the owner's close box
 //   closes the dialog as the dialog's own would.
-// The dialog is drawn in `look`, unless the player asked the backend for the classic one.
-intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                   const DialogLook& look = ClassicDialogLook(), intptr_t initParam = 0);
+// The value the dialog ended with, or why it could not be shown. The dialog is drawn in `look`,
+// unless the player asked the backend for the classic one.
+Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+                           const DialogLook& look = ClassicDialogLook(), intptr_t initParam = 0);
 
 }  // namespace platform

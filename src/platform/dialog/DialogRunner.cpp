@@ -180,13 +180,13 @@ class ModalDialog {
 
 }  // namespace
 
-intptr_t RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                   const DialogLook& look, intptr_t initParam) {
+Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+                           const DialogLook& look, intptr_t initParam) {
   Backend& backend = CurrentBackend();
   const DialogLook& shownLook = backend.ClassicDialogLook() ? ClassicDialogLook() : look;
   ModalDialog modal(owner, backend.DialogWayFor(owner.window), dialogTemplate, shownLook);
   Dialog dialog(dialogTemplate, modal.Base(), std::move(procedure));
-  if (!modal.Open(dialog)) return kDialogFailed;
+  if (!modal.Open(dialog)) return Failure{0, "no window could be made for the dialog"};
   dialog.Initialize(initParam);
   if (!dialog.Ended()) modal.Run(dialog);
   return dialog.Result();

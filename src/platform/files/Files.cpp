@@ -103,7 +103,6 @@ Failure FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-bool Failure::Missing() const { return error == ENOENT || error == ENOTDIR; }
 
 ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
   if (this != &other) {

@@ -11,17 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status/Status.h"
+
 namespace platform::files {
 
-// Why an operation failed, empty when it did not. `error` is the errno value behind it, 0 when the
-// file itself was refused (not a regular file, too large).
-struct Failure {
-  int error = 0;
-  std::string reason;
-
-  explicit operator bool() const { return !reason.empty(); }
-  bool Missing() const;  // the file (or a folder on its path) does not exist
-};
+// Why an operation failed, empty when it did not. `error` is 0 when the file itself was refused
+// (not a regular file, too large).
+using Failure = platform::Failure;
 
 // A regular file opened for reading; closes itself.
 class ReadableFile {

@@ -98,7 +98,7 @@ void AppFramework::ApplyWindowIcon() {
 }
 
 Status AppFramework::FailStart(Status code, const char* text) {
-  ShowErrorMessage(code, 1, text);
+  ShowFatalError(text);
   return code;
 }
 
@@ -178,7 +178,7 @@ MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t w
     case Message::Command:
       if (wParam == command::ToggleFullscreen) {
         // Only a running application switches; a paused one (a dialog is open) ignores it.
-        if (active && ready && ToggleFullscreen() < 0) ShowErrorMessage(kFail, 1, kDisplaySwitchFailedText);
+        if (active && ready && ToggleFullscreen() < 0) ShowFatalError(kDisplaySwitchFailedText);
       } else if (wParam == command::Exit) {
         Close();
       }
@@ -256,11 +256,13 @@ Status AppFramework::ResetDevice() {
   return RestoreDeviceState();
 }
 
-void AppFramework::ShowErrorMessage(Status, uint32_t kind, const std::string& text) {
-  std::string message = text;
-  if (kind == 1) message += ExitNotice();
-  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message);
-  if (kind != 1 || closed_) return;
+void AppFramework::ShowError(const std::string& text) {
+  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, text);
+}
+
+void AppFramework::ShowFatalError(const std::string& text) {
+  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, text + ExitNotice());
+  if (closed_) return;
   if (windowHandle != 0) SendWindowMessage(windowHandle, Message::Close, 0, 0);
   if (!closed_) Close();
 }

@@ -61,9 +61,11 @@ class AppFramework {
 
   // Switches between windowed and full-screen display (drop, reset, restore).
   Status ToggleFullscreen();
-  // Shows an error box captioned windowTitle; kind 1 appends the exit notice and closes.
-  void ShowErrorMessage(Status code, uint32_t kind, const std::string& text);
-  // What an error shown with kind 1 ends with: the application, by its title, closes.
+  // Shows an error box captioned windowTitle, and the game goes on.
+  void ShowError(const std::string& text);
+  // Shows an error box captioned windowTitle with the exit notice appended, then closes.
+  void ShowFatalError(const std::string& text);
+  // What a fatal error ends with: the application, by its title, closes.
   std::string ExitNotice() const { return "\n\n" + windowTitle + " will now close."; }
   // Presents the device's frame in the window.
   void Present();

@@ -146,14 +146,13 @@ Status TextFont::BuildDeviceObjects(Device* device) {
   DestroyDeviceObjects();
   if (!device || points_ == 0) return kFail;
   const bool bold = (flags_ & fontflag::Bold) != 0, italic = (flags_ & fontflag::Italic) != 0;
-  OpenedFace opened = CurrentCodecs().OpenFace(face_, points_, bold, italic);
-  if (!opened.face) {
-    if (opened.trouble == OpenedFace::Trouble::NoRenderer) Report(ReportKind::NoFontRenderer, "", opened.why);
-    else Report(ReportKind::NoFont, face_, opened.why);
+  Result<std::unique_ptr<GlyphFace>> opened = CurrentCodecs().OpenFace(face_, points_, bold, italic);
+  if (!opened) {
+    Report(ReportKind::NoFont, face_, opened.Why().reason);
     return kFail;
   }
   auto glyphs = std::make_unique<Glyphs>();
-  glyphs->face = std::move(opened.face);
+  glyphs->face = std::move(*opened);
   glyphs->lineHeight = glyphs->face->LineHeight();
   if (!glyphs->BuildAtlas(*device)) return kFail;
   glyphs_ = std::move(glyphs);

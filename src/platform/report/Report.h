@@ -23,7 +23,6 @@ enum class ReportKind : uint8_t {
   NoDisplaySwitch,     // full screen or back failed
   NoAudioOutput,       // playing without sound
   NoUrlOpener,         // xdg-open could not be started
-  NoFontRenderer,      // the glyph renderer did not start
   NoFont,              // no font file opened for a face
   NoIcon,              // the window shows the desktop's own icon
   UnshownMessageBox,   // a message box with no desktop to show it on

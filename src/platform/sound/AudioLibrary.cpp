@@ -26,7 +26,6 @@ struct Library {
   Mixer mixer;
   bool outputOpen = false;
   uint32_t version = kLibraryVersion;
-  std::string lastError;
   CallListener* listener = nullptr;
 };
 
@@ -78,26 +77,27 @@ bool StartOutput() {
   return Lib().outputOpen;
 }
 
-Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags) {
-  Library& lib = Lib();
+Result<Handle> LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags) {
+  Result<SampleData> data = DecodeVorbisFile(path);  // decoded before taking the lock
   Handle handle = 0;
-  if (auto data = DecodeVorbisFile(path, lib.lastError)) {  // decoded before taking the lock
+  if (data) {
     MixerAccess mixer;
     handle = mixer->AddSample(std::move(*data), maxPlaybacks, flags);
   }
-  Tell("LoadSample", {{"path", path}, {"maxPlaybacks", maxPlaybacks}, {"flags", flags},
-                              {"handle", handle}});
+  Tell("LoadSample", {{"path", path}, {"maxPlaybacks", maxPlaybacks}, {"flags", flags}, {"handle", handle}});
+  if (!data) return data.Why();
   return handle;
 }
 
-Handle LoadMusic(const std::string& path, uint32_t flags) {
-  Library& lib = Lib();
+Result<Handle> LoadMusic(const std::string& path, uint32_t flags) {
+  Result<std::unique_ptr<Tune>> module = LoadModuleFile(path);
   Handle handle = 0;
-  if (auto module = LoadModuleFile(path, lib.lastError)) {
+  if (module) {
     MixerAccess mixer;
-    handle = mixer->AddMusic(std::move(module), flags);
+    handle = mixer->AddMusic(std::move(*module), flags);
   }
   Tell("LoadMusic", {{"path", path}, {"flags", flags}, {"handle", handle}});
+  if (!module) return module.Why();
   return handle;
 }
 
@@ -168,8 +168,6 @@ void CloseOutput() {
   }
   lib.mixer.Clear();
 }
-
-const std::string& LastError() { return Lib().lastError; }
 
 void NameHandle(Handle handle, const std::string& name) {
   if (CallListener* listener = Lib().listener; listener && handle != 0) listener->Named(handle, name);

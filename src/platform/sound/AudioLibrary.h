@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/status/Status.h"
 
 namespace platform::sound {
 
@@ -32,10 +33,10 @@ bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window);
 // The output runs from OpenOutput on; true while it is open.
 bool StartOutput();
 // Ogg Vorbis, decoded whole. maxPlaybacks: simultaneous plays (1 to 65535); flags:
-// kSampleLoop, kSampleOverPosition. 0 when the file does not load (see LastError).
-Handle LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags);
-// A tracker module; flags: kMusicLoop. 0 when the file does not load (see LastError).
-Handle LoadMusic(const std::string& path, uint32_t flags);
+// kSampleLoop, kSampleOverPosition. Why not, where the file does not load.
+Result<Handle> LoadSample(const std::string& path, uint32_t maxPlaybacks, uint32_t flags);
+// A tracker module; flags: kMusicLoop. Why not, where the file does not load.
+Result<Handle> LoadMusic(const std::string& path, uint32_t flags);
 // Plays the music from `position` (order in the low 16 bits, row in the high 16); the flags
 // replace those of LoadMusic. The music handle is also its channel.
 bool PlayMusic(Handle music, uint32_t position, uint32_t flags, bool reset);
@@ -60,9 +61,6 @@ bool FreeSample(Handle sample);
 bool FreeMusic(Handle music);
 // Closes the output and frees every sample and music.
 void CloseOutput();
-
-// Why the last LoadSample or LoadMusic returned 0.
-const std::string& LastError();
 
 // Names a handle for a listener (see CallListener.h); handle 0 is never named.
 void NameHandle(Handle handle, const std::string& name);

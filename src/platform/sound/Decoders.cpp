@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sound/Decoders.h"
 
-#include <utility>
-
 #include "platform/files/Files.h"
 
 namespace platform::sound {
@@ -12,25 +10,18 @@ namespace {
 // A minute of effect is 21 MB decoded at 44.1 kHz; a file of 64 MB holds hours of Vorbis.
 constexpr size_t kMaxSoundFileBytes = 64u << 20;
 
-std::optional<std::string> ReadSoundFile(const std::string& path, std::string& error) {
-  files::ReadResult read = files::ReadWholeFile(path, kMaxSoundFileBytes);
-  if (read.failure) {
-    error = read.failure.reason;
-    return std::nullopt;
-  }
-  return std::move(read.bytes);
-}
-
 }  // namespace
 
-std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string& error) {
-  const std::optional<std::string> bytes = ReadSoundFile(path, error);
-  return bytes ? CurrentCodecs().DecodeSound(*bytes, kMaxEffectSeconds, error) : std::nullopt;
+Result<SampleData> DecodeVorbisFile(const std::string& path) {
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSoundFileBytes);
+  if (read.failure) return read.failure;
+  return CurrentCodecs().DecodeSound(read.bytes, kMaxEffectSeconds);
 }
 
-std::unique_ptr<Tune> LoadModuleFile(const std::string& path, std::string& error) {
-  const std::optional<std::string> bytes = ReadSoundFile(path, error);
-  return bytes ? CurrentCodecs().LoadTune(*bytes, error) : nullptr;
+Result<std::unique_ptr<Tune>> LoadModuleFile(const std::string& path) {
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSoundFileBytes);
+  if (read.failure) return read.failure;
+  return CurrentCodecs().LoadTune(read.bytes);
 }
 
 }  // namespace platform::sound

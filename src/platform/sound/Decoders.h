@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/codecs/Codecs.h"
@@ -17,10 +16,10 @@ namespace platform::sound {
 inline constexpr uint32_t kMaxEffectSeconds = 60;
 
 // Any rate and channel count: mono goes to both sides, more than two channels keep the front
-// left and front right ones. On failure returns nothing and says why in `error`.
-std::optional<SampleData> DecodeVorbisFile(const std::string& path, std::string& error);
+// left and front right ones.
+Result<SampleData> DecodeVorbisFile(const std::string& path);
 
-// Any format the music player knows; returns null and says why in `error`.
-std::unique_ptr<Tune> LoadModuleFile(const std::string& path, std::string& error);
+// Any format the music player knows.
+Result<std::unique_ptr<Tune>> LoadModuleFile(const std::string& path);
 
 }  // namespace platform::sound

@@ -78,9 +78,9 @@ class TtfFace final : public GlyphFace {
 
 }  // namespace
 
-OpenedFace SystemCodecs::OpenFace(const std::string& family, uint32_t points, bool bold, bool italic) {
-  if (TTF_Init() != 0)
-    return {nullptr, OpenedFace::Trouble::NoRenderer, std::string("cannot start the font renderer: ") + TTF_GetError()};
+Result<std::unique_ptr<GlyphFace>> SystemCodecs::OpenFace(const std::string& family, uint32_t points, bool bold,
+                                                          bool italic) {
+  if (TTF_Init() != 0) return Failure{0, std::string("cannot start the font renderer: ") + TTF_GetError()};
   FontFile file = MatchFontFile(family, bold, italic);
   TTF_Font* font = OpenFont(file, points);
   if (!font) {
@@ -90,11 +90,10 @@ OpenedFace SystemCodecs::OpenFace(const std::string& family, uint32_t points, bo
     font = OpenFont(file, points);
     if (!font) {
       TTF_Quit();
-      return {nullptr, OpenedFace::Trouble::NoFont,
-              "no usable font for \"" + family + "\" (tried " + failed + " and " + file.path + ")"};
+      return Failure{0, "no usable font for \"" + family + "\" (tried " + failed + " and " + file.path + ")"};
     }
   }
-  return {std::make_unique<TtfFace>(font, file.path), OpenedFace::Trouble::None, ""};
+  return std::unique_ptr<GlyphFace>(std::make_unique<TtfFace>(font, file.path));
 }
 
 }  // namespace platform

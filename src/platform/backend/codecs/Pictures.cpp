@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,26 +107,32 @@ Sint64 Tell(SDL_RWops* context, Sint64 offset, int whence) {
 size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
 int KeepOpen(SDL_RWops*) { return 0; }
 
+Failure Refused(const std::string& why) { return {0, why}; }
+
 }  // namespace
 
-std::optional<Picture> SystemCodecs::DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) {
-  if (bytes.empty() || IsTruncatedPng(bytes)) return std::nullopt;
+Result<Picture> SystemCodecs::DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) {
+  if (bytes.empty()) return Refused("an empty file");
+  if (IsTruncatedPng(bytes)) return Refused("a PNG cut off before its end");
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!source) return std::nullopt;
+  if (!source) return Refused(SDL_GetError());
   // Only the formats pictures are made in; the decoder's readers of rarer formats (XCF, SVG…)
   // mishandle damaged files badly enough to take the game down with them.
   const bool png = IMG_isPNG(source), jpeg = !png && IMG_isJPG(source);
   const bool known = png || jpeg || IMG_isBMP(source);
-  SDL_Surface* loaded = known && SizeAcceptable(bytes, png, jpeg, limits) ? IMG_Load_RW(source, 0) : nullptr;
+  const bool acceptable = known && SizeAcceptable(bytes, png, jpeg, limits);
+  SDL_Surface* loaded = acceptable ? IMG_Load_RW(source, 0) : nullptr;
   SDL_RWclose(source);
-  if (!loaded) return std::nullopt;
+  if (!known) return Refused("not a PNG, JPEG or BMP picture");
+  if (!acceptable) return Refused("no size, or a size beyond the limits, in its header");
+  if (!loaded) return Refused(IMG_GetError());
   if (loaded->w <= 0 || loaded->h <= 0) {
     SDL_FreeSurface(loaded);
-    return std::nullopt;
+    return Refused("no pixels");
   }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!argb) return std::nullopt;
+  if (!argb) return Refused(SDL_GetError());
   std::optional<Picture> picture(std::in_place);
   picture->width = static_cast<uint32_t>(argb->w);
   picture->height = static_cast<uint32_t>(argb->h);
@@ -140,11 +147,12 @@ std::optional<Picture> SystemCodecs::DecodePicture(std::span<const uint8_t> byte
     picture.reset();
   }
   SDL_FreeSurface(argb);
-  return picture;
+  if (!picture) return Refused(SDL_GetError());
+  return std::move(*picture);
 }
 
-bool SystemCodecs::EncodePng(const Picture& picture, std::string& bytes, std::string& why) {
-  bytes.clear();
+Result<std::string> SystemCodecs::EncodePng(const Picture& picture) {
+  std::string bytes;
   // SDL writes through a const-less pointer but leaves the pixels as they are.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(picture.pixels.data()), static_cast<int>(picture.width), static_cast<int>(picture.height), 32,
@@ -160,10 +168,11 @@ bool SystemCodecs::EncodePng(const Picture& picture, std::string& bytes, std::st
     out->hidden.unknown.data1 = &bytes;
   }
   const bool encoded = out && IMG_SavePNG_RW(surface, out, 0) == 0;
-  if (!encoded) why = IMG_GetError();
+  const Failure failure = encoded ? Failure{} : Refused(IMG_GetError());
   if (out) SDL_FreeRW(out);
   SDL_FreeSurface(surface);
-  return encoded;
+  if (!encoded) return failure;
+  return bytes;
 }
 
 }  // namespace platform

@@ -89,13 +89,13 @@ class ModuleTune final : public Tune {
 
 }  // namespace
 
-std::optional<SoundClip> SystemCodecs::DecodeSound(std::string_view bytes, uint32_t maxSeconds, std::string& error) {
+Result<SoundClip> SystemCodecs::DecodeSound(std::string_view bytes, uint32_t maxSeconds) {
+  std::string error;
   VorbisDecoder file;
-  if (!file.Open(bytes, error)) return std::nullopt;
+  if (!file.Open(bytes, error)) return Failure{0, error};
   const vorbis_info* first = ov_info(file.Get(), -1);
   if (!first || first->rate <= 0 || first->channels <= 0) {
-    error = "bad Vorbis stream header";
-    return std::nullopt;
+    return Failure{0, "bad Vorbis stream header"};
   }
   // Decoded whole, an effect takes 8 bytes a frame: decoding stops at the bound, a minute of
   // sound at most, and the effect is refused.
@@ -118,27 +118,27 @@ std::optional<SoundClip> SystemCodecs::DecodeSound(std::string_view bytes, uint3
       sample.frames.push_back(right[i]);
     }
     if (sample.frames.size() / 2 > maxFrames) {
-      error = "longer than " + std::to_string(maxSeconds) + " s";
-      return std::nullopt;
+      return Failure{0, "longer than " + std::to_string(maxSeconds) + " s"};
     }
   }
   if (sample.frames.empty()) {
-    error = "no audio in the file";
-    return std::nullopt;
+    return Failure{0, "no audio in the file"};
   }
   return sample;
 }
 
-std::unique_ptr<Tune> SystemCodecs::LoadTune(std::string_view bytes, std::string& error) {
+Result<std::unique_ptr<Tune>> SystemCodecs::LoadTune(std::string_view bytes) {
+  std::string error;
   std::ostringstream playerLog;  // the player's own chatter is not ours to print
   try {
-    return std::make_unique<ModuleTune>(std::make_unique<openmpt::module>(bytes.data(), bytes.size(), playerLog));
+    return std::unique_ptr<Tune>(
+        std::make_unique<ModuleTune>(std::make_unique<openmpt::module>(bytes.data(), bytes.size(), playerLog)));
   } catch (const std::exception& e) {
     error = std::string("not a module the player knows: ") + e.what();
   } catch (...) {
     error = "not a module the player knows";
   }
-  return nullptr;
+  return Failure{0, error};
 }
 
 }  // namespace platform
