@@ -152,6 +152,11 @@ class Desktop:
         gets a home of its own, where fluxbox and icewm write their first settings."""
         home = tempfile.mkdtemp(prefix="velmora-wm-", dir=self.folder.path)
         env = dict(self.x_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        if self.kind == "fluxbox":
+            # Else its first start asks in a window of its own for a wallpaper tool.
+            os.makedirs(os.path.join(home, ".fluxbox"))
+            with open(os.path.join(home, ".fluxbox", "overlay"), "w") as f:
+                f.write("background: none\n")
         process = self._spawn(WINDOW_MANAGERS[self.kind], env)
 
         def running():

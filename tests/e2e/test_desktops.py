@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The real game on the desktops players run: Xvfb with openbox, with no window manager, and a
-nested weston with the game on Xwayland and on native Wayland. Each start plays, opens Options
-and closes it, and must still answer the keyboard and the mouse afterwards; Esc then ends it with
-status 0 and a written record."""
+"""The real game on the desktops players run: Xvfb with openbox, xfwm4, icewm or fluxbox, with
+no window manager, with a window manager that starts after the game, and a nested weston with
+the game on Xwayland and on native Wayland. Each start plays, opens Options and closes it, and
+must still answer the keyboard and the mouse afterwards; Esc then ends it with status 0 and a
+written record."""
 import os
 import subprocess
+import time
 import unittest
 
 import desktops
@@ -29,11 +31,13 @@ class DesktopCase:
     def setUpClass(cls):
         cls.start, cls.play = desktops.reference_frames()
 
+    late = False  # the window manager starts after the game
+
     def setUp(self):
         self.folder = e2e.GameFolder()
         self.addCleanup(self.folder.remove)
         try:
-            self.desktop = desktops.Desktop(self.kind, self.folder, self.size)
+            self.desktop = desktops.Desktop(self.kind, self.folder, self.size, late=self.late)
         except desktops.Unavailable as reason:
             self.skipTest("%s desktop: %s" % (self.kind, reason))
         self.addCleanup(self.desktop.close)
@@ -83,11 +87,15 @@ class DesktopCase:
             return (_count(self.desktop.screen()) > 300) == shown
         self.wait(matches, "the dialog to %s" % ("open" if shown else "close"))
 
-    def play_through_options(self):
+    def play_through_options(self, click_start=False):
         origin = self.wait_for_frame(self.start, "the start screen")
         left, top = origin
-        self.desktop.move(left + 320, top + 200)
-        self.desktop.key("Return")
+        if click_start:
+            x, y = e2e.button_centre(self.folder, "StartScreen", "Start")
+            self.desktop.click(left + x, top + y)
+        else:
+            self.desktop.move(left + 320, top + 200)
+            self.desktop.key("Return")
         self.wait_for_screen(origin, self.play, "the play screen")
         x, y = e2e.button_centre(self.folder, "Game", "Options")
         self.desktop.hold_click(left + x, top + y)
@@ -186,6 +194,54 @@ class LaptopScreenTest(DesktopCase, unittest.TestCase):
         self.end_with_escape()
 
 
+class TallScreenTest(DesktopCase, unittest.TestCase):
+    """Full screen on a 16:10 screen of 1920x1200 fills its height: 2 would leave a fifth of it
+    black."""
+    kind = "openbox"
+    size = (1920, 1200)
+
+    def test_full_screen_fills_the_screen_height(self):
+        self.launch()
+        self.wait_for_frame(self.start, "the start screen")
+        self.desktop.alt_enter()
+        # 1200 / 480 = 2.5: the frame 1600 wide, centred.
+        self.wait(lambda: desktops.share_like(self.desktop.screen(), 160, 0, self.start, scale=2.5) > 0.6,
+                  "the start screen over the whole height")
+        screen = self.desktop.screen()
+        self.assertEqual(screen.pixel(80, 600), (0, 0, 0), "a bar left of the frame")
+        self.assertEqual(screen.pixel(1840, 600), (0, 0, 0), "a bar right of the frame")
+        self.assertNotEqual(screen.pixel(960, 5), (0, 0, 0), "no bar above the frame")
+        self.end_with_escape()
+
+
+class LateWindowManagerTests(DesktopCase):
+    """The game starts on a bare display and the window manager a moment later, as a session's
+    autostart or a restarted window manager does: Start is clicked, Options opens and closes,
+    and play goes on."""
+    late = True
+
+    def test_start_options_and_escape(self):
+        self.launch()
+        self.wait_for_frame(self.start, "the start screen")
+        self.desktop.start_window_manager()
+        window = self.wait(self.desktop.game_window, "the game's window")[0]
+        # Framed: from here on it stays where the window manager put it.
+        self.wait(lambda: "_NET_FRAME_EXTENTS(CARDINAL)" in self.desktop.x("xprop", "-id", window, "_NET_FRAME_EXTENTS"),
+                  "the window manager to frame the game's window")
+        properties = self.desktop.x("xprop", "-id", window, "WM_TRANSIENT_FOR", "_NET_WM_STATE")
+        self.assertNotIn("window id", properties, "the game's window is nobody's dialog")
+        self.assertNotIn("MODAL", properties)
+        self.play_through_options(click_start=True)
+
+
+class LateOpenboxTest(LateWindowManagerTests, unittest.TestCase):
+    kind = "openbox"
+
+
+class LateFluxboxTest(LateWindowManagerTests, unittest.TestCase):
+    kind = "fluxbox"
+
+
 class EnvironmentTests(DesktopCase):
     """What every desktop must do, on a 1024x768 screen."""
 
@@ -196,12 +252,13 @@ class EnvironmentTests(DesktopCase):
     def test_full_screen_and_back_restores_the_window(self):
         if self.kind == "xwayland":
             self.skipTest("weston's X window manager places a window back from full screen by itself, "
-                          "32 pixels up and left of where it was, and ignores a program's own move")
+                          "32 pixels up and left of where it was each time, and ignores a program's own move")
         self.launch()
         origin = self.wait_for_frame(self.start, "the start screen")
         self.desktop.move(origin[0] + 320, origin[1] + 200)
-        # 768 / 480 = 1.6 fills this screen from top to bottom and edge to edge.
-        for turn in range(2):
+        # 768 / 480 = 1.6 fills this screen from top to bottom and edge to edge. The window
+        # comes back where it was, frame and all, every time.
+        for turn in range(3):
             self.desktop.alt_enter()
             self.wait(lambda: desktops.share_like(self.desktop.screen(), 0, 0, self.start, scale=1.6) > 0.6,
                       "full screen (turn %d)" % turn)
@@ -211,7 +268,7 @@ class EnvironmentTests(DesktopCase):
         self.end_with_escape()
 
     def test_fullscreen_option_holds_for_this_run_only(self):
-        if self.kind not in ("openbox", "bare"):
+        if self.kind in ("xwayland", "wayland"):
             self.skipTest("the game's window is measured on the Xvfb display, where only X desktops put it")
         self.launch("--fullscreen")
         self.wait(lambda: desktops.share_like(self.desktop.screen(), 0, 0, self.start, scale=1.6) > 0.6,
@@ -228,12 +285,78 @@ class EnvironmentTests(DesktopCase):
                          "the saved wish is still a window")
 
 
-class OpenboxTest(EnvironmentTests, unittest.TestCase):
+class WindowManagerTests(EnvironmentTests):
+    """What X window managers add: the Options box minimised against its hints."""
+
+    def test_a_minimised_options_box_comes_back_with_the_game(self):
+        self.launch()
+        origin = self.wait_for_frame(self.start, "the start screen")
+        left, top = origin
+        self.desktop.move(left + 320, top + 200)
+        self.desktop.key("Return")
+        self.wait_for_screen(origin, self.play, "the play screen")
+        x, y = e2e.button_centre(self.folder, "Game", "Options")
+        self.desktop.hold_click(left + x, top + y)
+        self.wait_for_dialog(True)
+        box = self.desktop.x("xdotool", "search", "--onlyvisible", "--name", "^Options$").split()
+        self.assertEqual(len(box), 1)
+        self.desktop.xdotool("windowminimize", box[0])
+        time.sleep(1.0)
+        self.wait_for_dialog(True)
+        self.assertIn("Normal", self.desktop.x("xprop", "-id", self.desktop.game_window()[0], "WM_STATE"))
+        self.desktop.key("Escape")
+        self.wait_for_dialog(False)
+        self.wait_for_screen(origin, self.play, "the play screen after the dialog", share=0.5)
+        self.end_with_escape()
+
+
+class OpenboxTest(WindowManagerTests, unittest.TestCase):
     kind = "openbox"
+
+
+class Xfwm4Test(WindowManagerTests, unittest.TestCase):
+    kind = "xfwm4"
+
+
+class IcewmTest(WindowManagerTests, unittest.TestCase):
+    kind = "icewm"
+
+
+class FluxboxTest(WindowManagerTests, unittest.TestCase):
+    kind = "fluxbox"
 
 
 class NoWindowManagerTest(EnvironmentTests, unittest.TestCase):
     kind = "bare"
+
+
+class WaylandResizeTest(DesktopCase, unittest.TestCase):
+    """Native Wayland: after the player drags the window's corner, the game takes keys again
+    without a click into it."""
+    kind = "wayland"
+
+    def test_keys_after_a_resize_by_the_corner(self):
+        self.launch()
+        left, top = self.wait_for_frame(self.start, "the start screen")
+        self.desktop.click(left + 320, top - 10)  # the title bar: weston gives no focus by itself
+        self.desktop.move(left + 643, top + 483)  # the decoration's corner, outside the frame
+        time.sleep(0.2)
+        self.desktop.xdotool("mousedown", "1")
+        time.sleep(0.2)
+        self.desktop.move(left + 703, top + 533)
+        time.sleep(0.2)
+        self.desktop.xdotool("mouseup", "1")
+        def centred_in_a_larger_window():
+            found = desktops.locate(self.desktop.screen(), self.start)
+            return found if found and found[0] > left and found[1] > top else None
+        self.wait(centred_in_a_larger_window, "the frame centred in the larger window")
+        # Ctrl+0 takes the window back to the frame's size: the keys reach the game.
+        self.desktop.xdotool("keydown", "Control_L")
+        self.desktop.key("0")
+        self.desktop.xdotool("keyup", "Control_L")
+        self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == (left, top),
+                  "Ctrl+0 to bring the window back to 640x480")
+        self.end_with_escape()
 
 
 class XwaylandTest(EnvironmentTests, unittest.TestCase):

@@ -160,6 +160,28 @@ TEST_F(SdlDisplayTest, TheGamesWindowIsNoDialogOfTheRoot) {
   EXPECT_FALSE(HasProperty(transient));
 }
 
+// A window manager that lists the dialog type keeps a dialog over its owner; one that does not
+// (weston's for Xwayland lists five states and moves) or lists nothing is taken at its word.
+TEST_F(SdlDisplayTest, TheWindowManagersListSaysWhetherItKnowsDialogs) {
+  const auto change = Call<int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int)>("XChangeProperty");
+  const auto remove = Call<int (*)(Display*, Window, Atom)>("XDeleteProperty");
+  const Atom supported = Intern("_NET_SUPPORTED");
+  const Atom state = Intern("_NET_WM_STATE"), fullscreen = Intern("_NET_WM_STATE_FULLSCREEN");
+  const Atom dialog = Intern("_NET_WM_WINDOW_TYPE_DIALOG");
+  struct Case {
+    std::vector<Atom> listed;
+    bool known;
+  } cases[] = {{{state, fullscreen, dialog}, true}, {{state, fullscreen}, false}, {{}, false}};
+  for (const Case& c : cases) {
+    std::vector<long> items(c.listed.begin(), c.listed.end());
+    change(display_, DefaultRootWindow(display_), supported, 4 /* XA_ATOM */, 32, 0 /* PropModeReplace */,
+           reinterpret_cast<const unsigned char*>(items.data()), static_cast<int>(items.size()));
+    Call<int (*)(Display*, int)>("XSync")(display_, 0);
+    EXPECT_EQ(platform::sdl::WindowManagerKnowsDialogs(window_), c.known) << c.listed.size() << " listed";
+  }
+  remove(display_, DefaultRootWindow(display_), supported);
+}
+
 // A window manager may have come or gone when the root's check window changes or one of our
 // windows is framed; nothing else that passes says so.
 TEST_F(SdlDisplayTest, AWindowManagerIsLookedForAgainWhenItCanHaveChanged) {

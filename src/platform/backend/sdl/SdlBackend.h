@@ -73,6 +73,7 @@ class SdlBackend : public Backend {
     bool fullscreen = false;
     struct {
       int x = 0, y = 0, w = 0, h = 0;
+      int left = 0, top = 0;  // the window manager's frame round it then
     } windowed;  // where the window was before full screen
     SDL_Renderer* renderer = nullptr;  // null: the framebuffer path
     SDL_Texture* texture = nullptr;
@@ -106,6 +107,7 @@ class SdlBackend : public Backend {
   void GiveFocus(Window& entry);
   void LookForWindowManager();
   Window* OpenDialogOf(WindowId owner);
+  void KeepDialogUp(Window& dialog);
   void CoverDisplay(Window& entry);
   void DestroyAllWindows();
   void ExpectFocusLoss(WindowId window);
@@ -121,6 +123,9 @@ class SdlBackend : public Backend {
   bool TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event);
   bool MapPointer(WindowId window, int32_t px, int32_t py, int32_t& fx, int32_t& fy);
   bool TakeFocusLoss(Event& event);
+  bool KeysOfNoWindowAreOurs() const;
+  WindowId KeyWindow(WindowId reported) const;
+  SDL_Window* KeyboardWindow();
   bool TranslatePadButton(const SDL_Event& sdlEvent, Event& event);
   bool OpenAudioDevice();
   static void AudioTrampoline(void* self, uint8_t* stream, int length);
@@ -138,6 +143,7 @@ class SdlBackend : public Backend {
   // Focus concerns the application: moving between our own windows is no loss. A loss is
   // reported once no window of ours has had the focus for a short while.
   bool appFocused_ = false;
+  mutable int waylandKeys_ = -1;  // whether keys of no window are the game's (see KeyWindow): 1 yes, 0 no
   bool focusLossPending_ = false;
   WindowId focusLossWindow_ = 0;
   uint32_t focusLossAt_ = 0;

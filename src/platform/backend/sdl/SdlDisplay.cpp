@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
+
 namespace platform::sdl {
 namespace {
 
@@ -20,6 +22,8 @@ class XLibrary {
                                     unsigned long*, unsigned char**);
   using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
   using DeleteProperty = int (*)(Display*, Window, Atom);
+  using MoveWindow = int (*)(Display*, Window, int, int);
+  using Flush = int (*)(Display*);
   using Free = int (*)(void*);
 
   XLibrary() : handle_(SDL_LoadObject("libX11.so.6")) {
@@ -29,6 +33,8 @@ class XLibrary {
     getWindowProperty = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(handle_, "XGetWindowProperty"));
     changeProperty = reinterpret_cast<ChangeProperty>(SDL_LoadFunction(handle_, "XChangeProperty"));
     deleteProperty = reinterpret_cast<DeleteProperty>(SDL_LoadFunction(handle_, "XDeleteProperty"));
+    moveWindow = reinterpret_cast<MoveWindow>(SDL_LoadFunction(handle_, "XMoveWindow"));
+    flush = reinterpret_cast<Flush>(SDL_LoadFunction(handle_, "XFlush"));
     free = reinterpret_cast<Free>(SDL_LoadFunction(handle_, "XFree"));
   }
   ~XLibrary() {
@@ -38,7 +44,8 @@ class XLibrary {
   XLibrary& operator=(const XLibrary&) = delete;
 
   bool Complete() const {
-    return queryExtension && internAtom && getWindowProperty && changeProperty && deleteProperty && free;
+    return queryExtension && internAtom && getWindowProperty && changeProperty && deleteProperty && moveWindow &&
+           flush && free;
   }
 
   QueryExtension queryExtension = nullptr;
@@ -46,6 +53,8 @@ class XLibrary {
   GetWindowProperty getWindowProperty = nullptr;
   ChangeProperty changeProperty = nullptr;
   DeleteProperty deleteProperty = nullptr;
+  MoveWindow moveWindow = nullptr;
+  Flush flush = nullptr;
   Free free = nullptr;
 
  private:
@@ -120,12 +129,68 @@ bool HasWindowManager(SDL_Window* window) {
   return status == 0 && count == 1;
 }
 
+bool WindowManagerKnowsDialogs(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return true;
+  XLibrary x;
+  if (!x.Complete()) return true;
+  Display* display = info.info.x11.display;
+  const Atom dialog = x.internAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", 0);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  const int status = x.getWindowProperty(display, DefaultRootWindow(display), x.internAtom(display, "_NET_SUPPORTED", 0),
+                                         0, 4096, 0, kAtomType, &type, &format, &count, &after, &value);
+  bool known = false;
+  if (status == 0 && value && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(value);  // Xlib hands 32-bit items as longs
+    known = std::find(atoms, atoms + count, dialog) != atoms + count;
+  }
+  if (value) x.free(value);
+  return known;
+}
+
 void MakeTopLevel(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!X11Info(window, info)) return;
   XLibrary x;
   if (!x.Complete()) return;
   x.deleteProperty(info.info.x11.display, info.info.x11.window, x.internAtom(info.info.x11.display, "WM_TRANSIENT_FOR", 0));
+}
+
+bool FrameExtents(SDL_Window* window, int& left, int& top) {
+  left = top = 0;
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return false;
+  XLibrary x;
+  if (!x.Complete()) return false;
+  Display* display = info.info.x11.display;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  constexpr Atom kCardinalType = 6;  // XA_CARDINAL
+  const int status = x.getWindowProperty(display, info.info.x11.window, x.internAtom(display, "_NET_FRAME_EXTENTS", 0),
+                                         0, 4, 0, kCardinalType, &type, &format, &count, &after, &value);
+  const bool read = status == 0 && value && format == 32 && count == 4;
+  if (read) {
+    const auto* sides = reinterpret_cast<const long*>(value);  // left, right, top, bottom
+    left = static_cast<int>(sides[0]);
+    top = static_cast<int>(sides[2]);
+  }
+  if (value) x.free(value);
+  return read;
+}
+
+bool MoveFrame(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return false;
+  XLibrary x11;
+  if (!x11.Complete()) return false;
+  x11.moveWindow(info.info.x11.display, info.info.x11.window, x, y);
+  x11.flush(info.info.x11.display);
+  return true;
 }
 
 bool WindowManagerMayHaveChanged(const SDL_SysWMmsg& message) {

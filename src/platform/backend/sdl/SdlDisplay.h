@@ -16,6 +16,10 @@ bool XServerRendersInHardware(SDL_Window* window);
 // where the compositor is the window manager).
 bool HasWindowManager(SDL_Window* window);
 
+// Whether the X window manager says it knows the dialog window type (in the root's list of
+// what it supports), and so keeps a dialog over its owner. True on displays that are not X.
+bool WindowManagerKnowsDialogs(SDL_Window* window);
+
 // Makes a window that is not yet shown an X dialog: the dialog window type, the modal state
 // and no minimise or maximise buttons. Nothing on displays that are not X.
 void MarkAsDialog(SDL_Window* window);
@@ -24,6 +28,15 @@ void MarkAsDialog(SDL_Window* window);
 // then take the game's own window for a dialog of nobody (modal, or deaf to a click). This
 // removes that for a window of the game's own.
 void MakeTopLevel(SDL_Window* window);
+
+// The window manager's frame round an X window as it says it now (its left and top sides);
+// false where it says nothing (no window manager, not X).
+bool FrameExtents(SDL_Window* window, int& left, int& top);
+
+// Asks for the window's frame (its own top-left corner where no window manager runs) at x, y
+// of the screen, as X window managers take a position asked for. False on displays that are
+// not X, where SDL places the window if the desktop lets it.
+bool MoveFrame(SDL_Window* window, int x, int y);
 
 // Whether an X event (SDL's window-system event) may mean that a window manager came or went:
 // the root's check window changed, or one of our windows was framed or unframed.

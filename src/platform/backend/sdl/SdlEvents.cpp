@@ -71,12 +71,20 @@ bool SdlBackend::Translate(const SDL_Event& sdlEvent, Event& event) {
       return TranslateWindowEvent(sdlEvent, event);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      const WindowId window = KeyWindow(sdlEvent.key.windowID);
+      if (window != sdlEvent.key.windowID && !appFocused_) {
+        // The keys say what SDL did not: the game has the keyboard again.
+        focusLossPending_ = false;
+        appFocused_ = true;
+        event = Make(EventKind::FocusGained, window);
+        return true;
+      }
       // The window's own keys: they change its size and never reach the game.
       const int step = WindowFactorStep(sdlEvent.key.keysym);
-      if (sdlEvent.type == SDL_KEYDOWN && step != kNoStep && StepWindowFactor(sdlEvent.key.windowID, step)) return false;
+      if (sdlEvent.type == SDL_KEYDOWN && step != kNoStep && StepWindowFactor(window, step)) return false;
       const uint8_t code = sdl::SetOneScanCode(sdlEvent.key.keysym.scancode);
-      if (code == 0 || !FindShown(sdlEvent.key.windowID)) return false;
-      event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, sdlEvent.key.windowID);
+      if (code == 0 || !FindShown(window)) return false;
+      event = Make(sdlEvent.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, window);
       event.scanCode = code;
       event.repeat = sdlEvent.key.repeat != 0;
       event.alt = (sdlEvent.key.keysym.mod & KMOD_ALT) != 0;
@@ -145,6 +153,12 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
       if (entry->owner != 0) SDL_SetWindowInputFocus(entry->window);
       return false;
     case SDL_WINDOWEVENT_MINIMIZED:
+      // A window manager that offers to minimise a dialog against its hints takes the game down
+      // with it, and a modal game cannot be brought back from a task bar: both stay up.
+      if (Window* dialog = entry->owner != 0 ? entry : OpenDialogOf(id)) {
+        KeepDialogUp(*dialog);
+        return false;
+      }
       event = Make(EventKind::Minimized, id);
       return true;
     case SDL_WINDOWEVENT_RESTORED:
@@ -170,6 +184,32 @@ bool SdlBackend::TranslateWindowEvent(const SDL_Event& sdlEvent, Event& event) {
   }
 }
 
+// SDL 2.26 on Wayland (with libdecor) loses its keyboard focus when the compositor reconfigures
+// the window for a resize by its edge or a click on its title bar: it tells the window unfocused,
+// or focused again without taking the keyboard back, and then hands on the keys the compositor
+// still sends to the game's surface as keys of no window. On Wayland the game has one window
+// (its dialogs are drawn in its frame), so keys of no window are its keys there. Elsewhere a
+// key of no window stays nobody's.
+bool SdlBackend::KeysOfNoWindowAreOurs() const {
+  if (waylandKeys_ < 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    waylandKeys_ = driver && SDL_strcmp(driver, "wayland") == 0 ? 1 : 0;
+  }
+  return waylandKeys_ == 1;
+}
+
+WindowId SdlBackend::KeyWindow(WindowId reported) const {
+  if (reported != 0 || !KeysOfNoWindowAreOurs()) return reported;
+  return mainWindow_;
+}
+
+SDL_Window* SdlBackend::KeyboardWindow() {
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  if (focused || !KeysOfNoWindowAreOurs() || !appFocused_) return focused;
+  Window* main = Find(mainWindow_);
+  return main ? main->window : nullptr;
+}
+
 void SdlBackend::ExpectFocusLoss(WindowId window) {
   focusLossPending_ = true;
   focusLossWindow_ = window;
@@ -191,7 +231,7 @@ bool SdlBackend::TakeFocusLoss(Event& event) {
 // A press goes where the keys go: to our window that has the keyboard focus, if any.
 bool SdlBackend::TranslatePadButton(const SDL_Event& sdlEvent, Event& event) {
   const auto button = sdl::SdlPads::ButtonOf(sdlEvent);
-  SDL_Window* focused = SDL_GetKeyboardFocus();
+  SDL_Window* focused = KeyboardWindow();
   if (!button || !focused || !Find(SDL_GetWindowID(focused))) return false;
   event = Make(sdlEvent.type == SDL_CONTROLLERBUTTONDOWN ? EventKind::PadButtonDown : EventKind::PadButtonUp,
                SDL_GetWindowID(focused));
@@ -201,14 +241,14 @@ bool SdlBackend::TranslatePadButton(const SDL_Event& sdlEvent, Event& event) {
 
 bool SdlBackend::ReadPads(WindowId window, PadState& pads) {
   Window* entry = Find(window);
-  if (!entry || SDL_GetKeyboardFocus() != entry->window) return false;
+  if (!entry || KeyboardWindow() != entry->window) return false;
   pads = pads_ ? pads_->Read() : PadState{};
   return true;
 }
 
 bool SdlBackend::ReadKeyboard(WindowId window, uint8_t keys[256]) {
   Window* entry = FindShown(window);
-  if (!entry || SDL_GetKeyboardFocus() != entry->window) return false;
+  if (!entry || KeyboardWindow() != entry->window) return false;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   std::memset(keys, 0, 256);

@@ -63,12 +63,16 @@ WindowId SdlBackend::OpenMainWindow(const std::string& title, int frameWidth, in
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
   int width = settings_.width, height = settings_.height;
   if (width <= 0 || height <= 0) sdl::FirstWindowSize(screen.w, screen.h, frameWidth, frameHeight, width, height);
-  width = std::clamp(width, frameWidth / 4, std::max(frameWidth / 4, usable.w));
-  height = std::clamp(height, frameHeight / 4, std::max(frameHeight / 4, usable.h));
+  // Never smaller than the frame itself, where the screen has room for it: below that the HUD's
+  // small text (10 points) shrinks past reading.
+  const int smallestWidth = std::min(frameWidth, std::max(1, usable.w));
+  const int smallestHeight = std::min(frameHeight, std::max(1, usable.h));
+  width = std::clamp(width, smallestWidth, std::max(smallestWidth, usable.w));
+  height = std::clamp(height, smallestHeight, std::max(smallestHeight, usable.h));
   Window* entry = NewWindow(title, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!entry) return 0;
   sdl::MakeTopLevel(entry->window);
-  SDL_SetWindowMinimumSize(entry->window, frameWidth / 4, frameHeight / 4);
+  SDL_SetWindowMinimumSize(entry->window, smallestWidth, smallestHeight);
   entry->frameWidth = frameWidth;
   entry->frameHeight = frameHeight;
   openedWidth_ = width;
@@ -144,8 +148,10 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
 
 // On native Wayland SDL cannot make a window the child of another, so the compositor would
 // place a dialog anywhere (tiled beside the game, at a corner of the screen): there it is drawn
-// inside the game's frame. VELMORA_DIALOG (or the settings' dialog line) chooses either way on
-// any desktop.
+// inside the game's frame. So it is under an X window manager that does not know the dialog
+// type (weston's, for the games on Xwayland, puts it at the bottom left of the screen and
+// lets the game be clicked). VELMORA_DIALOG (or the settings' dialog line) chooses either way
+// on any desktop.
 DialogWay SdlBackend::DialogWayFor(WindowId) {
   if (const char* asked = getenv("VELMORA_DIALOG"); asked && *asked) {
     if (const std::optional<DialogWay> way = sdl::DialogWayNamed(asked)) return *way;
@@ -155,6 +161,8 @@ DialogWay SdlBackend::DialogWayFor(WindowId) {
   if (settings_.dialogWay) return *settings_.dialogWay;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "wayland") == 0) return DialogWay::InFrame;
+  Window* main = Find(mainWindow_);
+  if (main && hasWindowManager_ == 1 && !sdl::WindowManagerKnowsDialogs(main->window)) return DialogWay::InFrame;
   return DialogWay::OwnWindow;
 }
 
@@ -236,6 +244,12 @@ void SdlBackend::CloseDialogWindow(Window& dialog) {
   if (appFocused_) ExpectFocusLoss(owner ? owner->id : mainWindow_);
 }
 
+void SdlBackend::KeepDialogUp(Window& dialog) {
+  if (Window* owner = Find(dialog.owner)) SDL_RestoreWindow(owner->window);
+  SDL_RestoreWindow(dialog.window);
+  GiveFocus(dialog);
+}
+
 SdlBackend::Window* SdlBackend::OpenDialogOf(WindowId owner) {
   for (auto& [id, entry] : windows_) {
     if (!entry->spare && entry->owner == owner && owner != 0) return entry.get();
@@ -272,6 +286,8 @@ bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
   if (fullscreen) {
     SDL_GetWindowPosition(entry->window, &entry->windowed.x, &entry->windowed.y);
     SDL_GetWindowSize(entry->window, &entry->windowed.w, &entry->windowed.h);
+    // Asked of X itself: SDL learns the frame only some time after the window is shown.
+    sdl::FrameExtents(entry->window, entry->windowed.left, entry->windowed.top);
   }
   if (hasWindowManager_ == 0) {
     if (fullscreen) CoverDisplay(*entry);
@@ -280,10 +296,14 @@ bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
     return false;
   }
   entry->fullscreen = fullscreen;
-  // Back exactly where it was, where the desktop lets a program place its windows.
+  // Back exactly where it was, where the desktop lets a program place its windows. The frame is
+  // placed, not the window: a window manager takes a position as its frame's, and the frame
+  // SDL would reckon with has not come back yet (it is none in full screen), so the window
+  // would land lower right by the frame's width on each return (xfwm4, icewm, fluxbox).
   if (!fullscreen) {
     SDL_SetWindowSize(entry->window, entry->windowed.w, entry->windowed.h);
-    SDL_SetWindowPosition(entry->window, entry->windowed.x, entry->windowed.y);
+    if (!sdl::MoveFrame(entry->window, entry->windowed.x - entry->windowed.left, entry->windowed.y - entry->windowed.top))
+      SDL_SetWindowPosition(entry->window, entry->windowed.x, entry->windowed.y);
   }
   // The cursor stays visible and is kept inside the full-screen window.
   SDL_SetWindowMouseGrab(entry->window, fullscreen ? SDL_TRUE : SDL_FALSE);
