@@ -182,6 +182,23 @@ TEST_F(SdlDisplayTest, TheWindowManagersListSaysWhetherItKnowsDialogs) {
   remove(display_, DefaultRootWindow(display_), supported);
 }
 
+// The desktop's scale comes from the Xft.dpi line of the X resources, wherever it stands.
+TEST(DesktopScaleTest, TheXftDpiLineGivesTheScale) {
+  struct Case {
+    const char* resources;
+    double scale;
+  } cases[] = {{"Xft.dpi:\t192\n", 2.0},
+               {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 1.5},
+               {"Xft.dpi: 96\n", 1.0},
+               {"Xft.dpi: 72\n", 1.0},  // a smaller desktop still gets the frame's own size
+               {"Xft.dpi:\n", 1.0},
+               {"Xft.dpix: 192\n", 1.0},
+               {"", 1.0},
+               {nullptr, 1.0}};
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(platform::sdl::ScaleOfDpiSetting(c.resources), c.scale) << (c.resources ? c.resources : "none");
+}
+
 // A window manager may have come or gone when the root's check window changes or one of our
 // windows is framed; nothing else that passes says so.
 TEST_F(SdlDisplayTest, AWindowManagerIsLookedForAgainWhenItCanHaveChanged) {

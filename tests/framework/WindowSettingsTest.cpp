@@ -95,16 +95,22 @@ TEST(WindowSettingsTest, TheFileLivesInTheUsersConfigFolder) {
   if (home) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
+// On a scaled desktop never smaller than the scale times what the screen as the desktop shows it
+// would take, where that fits.
 TEST(WindowSettingsTest, AFirstStartTakesTheLargestWholeFactorWithinTwoThirdsOfTheScreen) {
   struct Case {
-    int32_t screenW, screenH, factor;
-  } cases[] = {{1024, 768, 1}, {1366, 768, 1}, {1920, 1080, 1}, {2560, 1440, 2}, {3840, 2160, 3}, {5120, 2880, 4},
-               {640, 480, 1}, {800, 600, 1}};
+    int32_t screenW, screenH;
+    double scale;
+    int32_t factor;
+  } cases[] = {{1024, 768, 1, 1},   {1366, 768, 1, 1},   {1920, 1080, 1, 1},    {2560, 1440, 1, 2},
+               {3840, 2160, 1, 3},  {5120, 2880, 1, 4},  {640, 480, 1, 1},      {800, 600, 1, 1},
+               {3840, 2160, 2, 3},  {1920, 1200, 2, 2},  {2880, 1800, 2, 2},    {1920, 1080, 1.5, 2},
+               {1920, 1080, 1.25, 2}, {1366, 768, 2, 1}, {5120, 2880, 2, 4}};
   for (const Case& c : cases) {
     int32_t w = 0, h = 0;
-    platform::sdl::FirstWindowSize(c.screenW, c.screenH, 640, 480, w, h);
-    EXPECT_EQ(w, 640 * c.factor) << c.screenW << "x" << c.screenH;
-    EXPECT_EQ(h, 480 * c.factor) << c.screenW << "x" << c.screenH;
+    platform::sdl::FirstWindowSize(c.screenW, c.screenH, 640, 480, c.scale, w, h);
+    EXPECT_EQ(w, 640 * c.factor) << c.screenW << "x" << c.screenH << " at " << c.scale;
+    EXPECT_EQ(h, 480 * c.factor) << c.screenW << "x" << c.screenH << " at " << c.scale;
   }
 }
 

@@ -159,6 +159,44 @@ void MakeTopLevel(SDL_Window* window) {
   x.deleteProperty(info.info.x11.display, info.info.x11.window, x.internAtom(info.info.x11.display, "WM_TRANSIENT_FOR", 0));
 }
 
+double ScaleOfDpiSetting(const char* resources) {
+  if (!resources) return 1.0;
+  for (const char* line = resources; *line;) {
+    const char* end = SDL_strchr(line, '\n');
+    const size_t length = end ? static_cast<size_t>(end - line) : SDL_strlen(line);
+    constexpr const char kKey[] = "Xft.dpi:";
+    if (length > sizeof kKey - 1 && SDL_strncmp(line, kKey, sizeof kKey - 1) == 0) {
+      const double dpi = SDL_strtod(line + sizeof kKey - 1, nullptr);
+      return dpi > 96.0 && dpi < 96.0 * 8 ? dpi / 96.0 : 1.0;
+    }
+    if (!end) break;
+    line = end + 1;
+  }
+  return 1.0;
+}
+
+double DesktopScale() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return 1.0;
+  void* library = SDL_LoadObject("libX11.so.6");
+  if (!library) return 1.0;
+  using OpenDisplay = Display* (*)(const char*);
+  using CloseDisplay = int (*)(Display*);
+  using ResourceManagerString = char* (*)(Display*);
+  const auto open = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(library, "XOpenDisplay"));
+  const auto close = reinterpret_cast<CloseDisplay>(SDL_LoadFunction(library, "XCloseDisplay"));
+  const auto resources = reinterpret_cast<ResourceManagerString>(SDL_LoadFunction(library, "XResourceManagerString"));
+  double scale = 1.0;
+  if (open && close && resources) {
+    if (Display* display = open(nullptr)) {
+      scale = ScaleOfDpiSetting(resources(display));  // the string belongs to the display
+      close(display);
+    }
+  }
+  SDL_UnloadObject(library);
+  return scale;
+}
+
 bool FrameExtents(SDL_Window* window, int& left, int& top) {
   left = top = 0;
   SDL_SysWMinfo info;

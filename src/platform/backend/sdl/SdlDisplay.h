@@ -29,6 +29,12 @@ void MarkAsDialog(SDL_Window* window);
 // removes that for a window of the game's own.
 void MakeTopLevel(SDL_Window* window);
 
+// How much the desktop enlarges what it shows: on X the Xft.dpi setting over 96 (a 192-dpi
+// desktop: 2), 1 where it is not set. On Wayland SDL already measures the screen in the
+// desktop's scaled pixels, so 1 there. ScaleOfDpiSetting reads the X resources' text.
+double DesktopScale();
+double ScaleOfDpiSetting(const char* resources);
+
 // The window manager's frame round an X window as it says it now (its left and top sides);
 // false where it says nothing (no window manager, not X).
 bool FrameExtents(SDL_Window* window, int& left, int& top);

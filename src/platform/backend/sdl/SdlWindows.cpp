@@ -62,7 +62,8 @@ WindowId SdlBackend::OpenMainWindow(const std::string& title, int frameWidth, in
   SDL_GetDisplayBounds(0, &screen);
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = screen;
   int width = settings_.width, height = settings_.height;
-  if (width <= 0 || height <= 0) sdl::FirstWindowSize(screen.w, screen.h, frameWidth, frameHeight, width, height);
+  if (width <= 0 || height <= 0)
+    sdl::FirstWindowSize(screen.w, screen.h, frameWidth, frameHeight, sdl::DesktopScale(), width, height);
   // Never smaller than the frame itself, where the screen has room for it: below that the HUD's
   // small text (10 points) shrinks past reading.
   const int smallestWidth = std::min(frameWidth, std::max(1, usable.w));

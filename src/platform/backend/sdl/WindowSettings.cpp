@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -145,10 +146,26 @@ void SaveSettings(const std::string& path, const WindowSettings& settings) {
   settings::Store(path, changes, "the window size");
 }
 
-void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
-                     int32_t& width, int32_t& height) {
+namespace {
+
+int32_t ComfortableFactor(double screenWidth, double screenHeight, int32_t frameWidth, int32_t frameHeight) {
   int32_t factor = 1;
   while (frameHeight * (factor + 1) * 3 <= screenHeight * 2 && frameWidth * (factor + 1) * 3 <= screenWidth * 2) ++factor;
+  return factor;
+}
+
+}  // namespace
+
+void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
+                     double desktopScale, int32_t& width, int32_t& height) {
+  int32_t factor = ComfortableFactor(screenWidth, screenHeight, frameWidth, frameHeight);
+  if (desktopScale > 1.0) {
+    const int32_t looked = ComfortableFactor(screenWidth / desktopScale, screenHeight / desktopScale, frameWidth, frameHeight);
+    const auto scaled = static_cast<int32_t>(std::ceil(looked * desktopScale - 1e-9));
+    int32_t fitting = scaled;
+    while (fitting > 1 && (frameWidth * fitting > screenWidth || frameHeight * fitting > screenHeight)) --fitting;
+    factor = std::max(factor, fitting);
+  }
   width = frameWidth * factor;
   height = frameHeight * factor;
 }

@@ -43,8 +43,11 @@ WindowSettings LoadSettings(const std::string& path);
 void SaveSettings(const std::string& path, const WindowSettings& settings);
 
 // The window size of a first start on a screen of width by height: the largest whole factor of
-// the frame that takes no more than about two thirds of its height.
+// the frame that takes no more than about two thirds of its height. On a desktop scaled up by
+// `desktopScale` (a 192-dpi screen: 2) it is never smaller than the scale times the size that
+// rule gives the screen as the desktop shows it (a 3840x2160 screen at 2 shows as 1920x1080),
+// where the screen has room.
 void FirstWindowSize(int32_t screenWidth, int32_t screenHeight, int32_t frameWidth, int32_t frameHeight,
-                     int32_t& width, int32_t& height);
+                     double desktopScale, int32_t& width, int32_t& height);
 
 }  // namespace platform::sdl
