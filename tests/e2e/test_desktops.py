@@ -100,6 +100,11 @@ class DesktopCase:
         x, y = e2e.button_centre(self.folder, "Game", "Options")
         self.desktop.hold_click(left + x, top + y)
         self.wait_for_dialog(True)
+        if self.kind == "xwayland":
+            # Weston's X window manager does not know dialogs: the box is drawn in the game's frame.
+            separate = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Options$"],
+                                      env=self.desktop.game_env, capture_output=True, text=True).stdout
+            self.assertEqual(separate.split(), [], "no window of its own on Xwayland")
         self.desktop.key("Escape")
         self.wait_for_dialog(False)
         if self.kind == "wayland":
