@@ -5,7 +5,10 @@ no window manager, with a window manager that starts after the game, and a neste
 the game on Xwayland and on native Wayland. Each start plays, opens Options and closes it, and
 must still answer the keyboard and the mouse afterwards; Esc then ends it with status 0 and a
 written record."""
+import json
 import os
+import shutil
+import signal
 import subprocess
 import time
 import unittest
@@ -362,6 +365,104 @@ class WaylandResizeTest(DesktopCase, unittest.TestCase):
         self.wait(lambda: desktops.locate(self.desktop.screen(), self.start) == (left, top),
                   "Ctrl+0 to bring the window back to 640x480")
         self.end_with_escape()
+
+
+class SwayTest(unittest.TestCase):
+    """A tiling Wayland desktop: sway headless, the game on native Wayland, tiled over the whole
+    output, the frame scaled to fit it. Sway refuses to run as root, so as root it and the game
+    run as `nobody`."""
+
+    def setUp(self):
+        missing = [tool for tool in ("sway", "swaymsg", "grim") if not shutil.which(tool)]
+        if missing:
+            self.skipTest("needs " + ", ".join(missing))
+        self.start, _ = desktops.reference_frames()
+        self.folder = e2e.GameFolder()
+        self.addCleanup(self.folder.remove)
+        self.runtime = self.folder.file("run")
+        os.mkdir(self.runtime, 0o700)
+        config = self.folder.file("sway.config")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution 1024x768\n")
+        self.as_user = []
+        if os.geteuid() == 0:
+            if not shutil.which("runuser"):
+                self.skipTest("sway refuses to run as root, and runuser is missing to run it as nobody")
+            self.as_user = ["runuser", "-u", "nobody", "--"]
+            for root, folders, files in os.walk(self.folder.path):
+                for name in [root] + [os.path.join(root, n) for n in folders + files]:
+                    os.chown(name, 65534, 65534)
+            os.chmod(self.folder.path, 0o755)
+        self.env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "XDG_RUNTIME_DIR": self.runtime,
+                    "HOME": self.runtime, "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                    "WLR_RENDERER": "pixman"}
+        self.log = open(self.folder.file("sway.log"), "w")
+        self.addCleanup(self.log.close)
+        self.sway = subprocess.Popen(self.as_user + ["env", *("%s=%s" % item for item in self.env.items()),
+                                                     "sway", "--config", config],
+                                     stdout=self.log, stderr=self.log, stdin=subprocess.DEVNULL)
+        self.addCleanup(desktops.stop, self.sway)
+
+        def listening():
+            if self.sway.poll() is not None:
+                self.skipTest("sway ended at start (see sway.log)")
+            sockets = [name for name in os.listdir(self.runtime) if name.startswith("sway-ipc.")]
+            return sockets and os.path.exists(os.path.join(self.runtime, "wayland-1")) and sockets[0]
+        self.env.update(SWAYSOCK=os.path.join(self.runtime, desktops.wait_until(listening, "sway")),
+                        WAYLAND_DISPLAY="wayland-1")
+
+    def run_as_user(self, *command):
+        return subprocess.run(self.as_user + ["env", *("%s=%s" % item for item in self.env.items()), *command],
+                              capture_output=True, text=True, timeout=desktops.TIMEOUT)
+
+    def game_rect(self):
+        """The game's client area on the output, from sway's tree, once it is there."""
+        tree = json.loads(self.run_as_user("swaymsg", "-t", "get_tree").stdout or "{}")
+        nodes = [tree]
+        while nodes:
+            node = nodes.pop()
+            if node.get("name") == "Velmora":
+                r, w = node["rect"], node["window_rect"]
+                return r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"]
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    def test_the_game_tiles_shows_its_frame_scaled_to_fit_and_ends_on_request(self):
+        out = open(self.folder.file("game.err"), "w+")
+        self.addCleanup(out.close)
+        game = subprocess.Popen(self.as_user + ["env", *("%s=%s" % item for item in self.env.items()),
+                                                "SDL_VIDEODRIVER=wayland", "SDL_AUDIODRIVER=dummy",
+                                                "XDG_CONFIG_HOME=" + self.folder.file("config"),
+                                                os.path.join(e2e.BUILD_DIR, "velmora")],
+                                cwd=self.folder.path, stdout=subprocess.DEVNULL, stderr=out, stdin=subprocess.DEVNULL)
+        self.addCleanup(desktops.stop, game)
+        shot = self.folder.file("shot.png")
+
+        def shown():
+            if game.poll() is not None:
+                out.seek(0)
+                raise AssertionError("the game ended: " + out.read())
+            rect = self.game_rect()  # settles once sway has tiled the window and titled it
+            self.run_as_user("grim", shot)
+            if not rect or not os.path.exists(shot):
+                return None
+            x, y, width, height = rect
+            scale = min(width / 640, height / 480)
+            left, top = x + (width - round(640 * scale)) // 2, y + (height - round(480 * scale)) // 2
+            w, h, rows = e2e.read_png(shot)
+            screen = desktops.Screen(w, h, bytes(c for row in rows for p in row for c in p[:3]))
+            return desktops.share_like(screen, left, top, self.start, scale=scale) > 0.6 and rect
+        _, _, width, _ = desktops.wait_until(shown, "the start screen scaled to fit the tiled window", every=0.5)
+        self.assertGreater(width, 900, "tiled over the output")
+        # Sway headless has no input device of its own here (and none can be made without a
+        # seat's hardware): clicks and keys are not tried. The game ends as asked, record saved.
+        pid = game.pid
+        if self.as_user:  # the game is runuser's child (env hands over to it), and runuser passes on its status
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                pid = int(f.read().split()[0])
+        os.kill(pid, signal.SIGTERM)
+        self.assertEqual(game.wait(timeout=desktops.TIMEOUT), 0)
+        self.assertIsNotNone(self.folder.record_bytes())
 
 
 class XwaylandTest(EnvironmentTests, unittest.TestCase):
