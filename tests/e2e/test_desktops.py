@@ -239,6 +239,12 @@ class LateWindowManagerTests(DesktopCase):
         properties = self.desktop.x("xprop", "-id", window, "WM_TRANSIENT_FOR", "_NET_WM_STATE")
         self.assertNotIn("window id", properties, "the game's window is nobody's dialog")
         self.assertNotIn("MODAL", properties)
+
+        def settled():  # the window manager may still move its new frame into place
+            first = desktops.locate(self.desktop.screen(), self.start)
+            time.sleep(0.5)
+            return first if first and first == desktops.locate(self.desktop.screen(), self.start) else None
+        self.wait(settled, "the framed window to stay in place")
         self.play_through_options(click_start=True)
 
 
