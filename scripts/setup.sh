@@ -4,6 +4,7 @@
 # Installs the Debian packages that a purpose needs and the system lacks:
 #   bash scripts/setup.sh run     building and playing (`make run`)
 #   bash scripts/setup.sh test    that, and what the tests and the package add (the default)
+#   bash scripts/setup.sh ci      that, and what CI's own stages add (.ci/run)
 # The sets are the files in scripts/packages/: `test` builds on `run`. A name may hold
 # ${clang}, the major version of the clang installed (or the release's default clang), so the
 # runtime that matches the compiler is chosen on every Debian release.
@@ -17,7 +18,8 @@ purpose=${1:-test}
 case $purpose in
   run) sets=(run) ;;
   test) sets=(run test) ;;
-  *) echo "usage: scripts/setup.sh [run|test]" >&2; exit 2 ;;
+  ci) sets=(run test ci) ;;
+  *) echo "usage: scripts/setup.sh [run|test|ci]" >&2; exit 2 ;;
 esac
 
 # The clang that is installed, or else the one the release's `clang` package would bring

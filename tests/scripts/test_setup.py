@@ -75,7 +75,8 @@ class SetupTest(unittest.TestCase):
     def test_each_purpose_installs_its_own_set_and_no_more(self):
         run_set = listed("run")
         test_set = [n.replace("${clang}", "14") for n in listed("test")]
-        for purpose, wanted in [("run", run_set), ("test", run_set + test_set), (None, run_set + test_set)]:
+        for purpose, wanted in [("run", run_set), ("test", run_set + test_set), (None, run_set + test_set),
+                                ("ci", run_set + test_set + listed("ci"))]:
             with self.subTest(purpose=purpose):
                 if os.path.exists(self.log):
                     os.remove(self.log)
