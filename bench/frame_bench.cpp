@@ -193,7 +193,6 @@ class OurRenderer {
     using namespace platform;
     device_.SetRenderState(RenderState::CullMode, cull::None);
     UseBlendedQuads(device_);
-    device_.SetRenderState(RenderState::ZEnable, 0);
     for (const Image& img : TheScene().images) {
       textures_.push_back(device_.CreateTexture(img.w, img.h, PixelFormat::A8R8G8B8));
       textures_.back()->GetSurfaceLevel(0)->Pixels() = img.pixels;

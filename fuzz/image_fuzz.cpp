@@ -30,7 +30,6 @@ void SetUpLikeTheGame(platform::Device& device) {
   using namespace platform;
   device.SetRenderState(RenderState::CullMode, cull::None);
   UseBlendedQuads(device);
-  device.SetRenderState(RenderState::ZEnable, 0);
 }
 
 struct Cut {

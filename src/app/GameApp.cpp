@@ -32,7 +32,6 @@ GameApp::GameApp(std::optional<uint32_t> seed) : world(seed) {
   iconPath = "data/images/velmora.png";
   creationWidth = 640;
   creationHeight = 480;
-  useDepthBuffer = true;
   smallFont = std::make_unique<platform::TextFont>("Verdana", 10, platform::fontflag::Bold);
   largeFont = std::make_unique<platform::TextFont>("Verdana", 40, platform::fontflag::Bold);
 }
@@ -86,9 +85,6 @@ platform::Status GameApp::RestoreDeviceState() {
   device->SetTextureStageState(0, TextureStageState::AlphaOp, texop::Modulate);
   device->SetTextureStageState(0, TextureStageState::AlphaArg1, texarg::Texture);
   device->SetTextureStageState(0, TextureStageState::AlphaArg2, texarg::Diffuse);
-  device->SetRenderState(RenderState::DitherEnable, 0);
-  device->SetRenderState(RenderState::SpecularEnable, 0);
-  device->SetRenderState(RenderState::ZEnable, 0);
   device->SetVertexFormat(kScreenVertexFormat);
   smallFont->RestoreDeviceState();
   largeFont->RestoreDeviceState();
@@ -119,7 +115,7 @@ platform::Status GameApp::CleanupOnce() {
   largeFont.reset();
   keyboard.reset();
   controllers.reset();
-  directInput.reset();
+  keyboardInput.reset();
   audio::FreeAudio(musicChannel);
   return platform::kOk;
 }

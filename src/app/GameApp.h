@@ -54,7 +54,7 @@ class GameApp : public platform::AppFramework {
   uint32_t loadingNotice = 1;
   std::unique_ptr<platform::TextFont> smallFont;
   std::unique_ptr<platform::TextFont> largeFont;
-  std::unique_ptr<platform::KeyboardInput> directInput;
+  std::unique_ptr<platform::KeyboardInput> keyboardInput;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   std::unique_ptr<platform::GameControllers> controllers;
   input::InputState input;

@@ -9,7 +9,7 @@ namespace app {
 
 platform::Status GameApp::OpenInput(platform::WindowId window) {
   controllers = std::make_unique<platform::GameControllers>(window);
-  return input::OpenInput(window, directInput, keyboard);
+  return input::OpenInput(window, keyboardInput, keyboard);
 }
 
 void GameApp::PollInput(input::InputState& state) {

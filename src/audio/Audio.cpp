@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/os/System.h"
 #include "platform/report/Report.h"
 
 namespace audio {
@@ -20,9 +19,6 @@ namespace {
 
 constexpr uint32_t kEffectPlaybacks = 3;
 
-// Set when the library is of another version: from then on the game leaves it alone.
-bool libraryRejected = false;
-
 // Mute silences both kinds of sound and keeps the player's steps for when it is lifted.
 struct Volumes {
   bool muted = false;
@@ -31,7 +27,6 @@ struct Volumes {
 } volumes;
 
 void SetLibraryVolumes() {
-  if (libraryRejected) return;
   const int music = volumes.muted ? 0 : volumes.musicStep * 25;
   const int sound = volumes.muted ? 0 : volumes.soundStep * 25;
   sound::SetGlobalVolumes(music, sound, -1);
@@ -50,14 +45,10 @@ sound::Handle LoadEffect(const char* path, const char* name) {
 }  // namespace
 
 platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChannel) {
-  libraryRejected = false;
   volumes = {};
-  if (sound::LibraryVersion() != sound::kLibraryVersion) {
-    platform::ShowMessageBox(0, kWrongLibraryCaption, kWrongLibraryText);
-    libraryRejected = true;
-    jumpSample = getSample = buttonSample = musicChannel = 0;
-    return platform::kFail;
-  }
+  // The library is built with the game, so its version is always the one expected; it is still
+  // asked first, as every start of the library begins.
+  sound::LibraryVersion();
   sound::OpenOutput(sound::kDefaultDevice, sound::kOutputRate, 0, window);
   sound::StartOutput();
 
@@ -78,7 +69,6 @@ platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChann
 }
 
 void FreeAudio(sound::Handle& musicChannel) {
-  if (libraryRejected) return;
   sound::FreeSample(jumpSample);
   sound::FreeSample(getSample);
   sound::FreeSample(buttonSample);

@@ -19,15 +19,7 @@ extern Handle jumpSample;
 extern Handle getSample;
 extern Handle buttonSample;
 
-// The box shown (with only an OK button) when the audio library is not the version the game was
-// built with; the game then runs without sound.
-inline constexpr const char* kWrongLibraryCaption = "Velmora: no sound";
-inline constexpr const char* kWrongLibraryText =
-    "The audio output could not be started: the sound library is not the version Velmora was built with. "
-    "The game goes on without sound.";
-
-// Checks the library version, opens output, loads the effects and starts the looping music
-// into `musicChannel`.
+// Opens output, loads the effects and starts the looping music into `musicChannel`.
 platform::Status StartAudio(platform::WindowId window, Handle& musicChannel);
 void FreeAudio(Handle& musicChannel);
 // Sets the global volumes from player-record steps 0 to 4 (× 25), or keeps them for later while

@@ -50,7 +50,7 @@ TEST_F(LifecycleTest, CallbacksRunInTheirOrderFromStartToClose) {
   EXPECT_EQ(game->smallFont, nullptr);
   EXPECT_EQ(game->largeFont, nullptr);
   EXPECT_EQ(game->keyboard, nullptr);
-  EXPECT_EQ(game->directInput, nullptr);
+  EXPECT_EQ(game->keyboardInput, nullptr);
   EXPECT_EQ(game->musicChannel, 0u);
   EXPECT_TRUE(backend.Windows().empty());
 }
@@ -152,9 +152,6 @@ TEST_F(LifecycleTest, TheFixedDrawingStateIsSetOnStartAndAfterEachReset) {
     EXPECT_EQ(device.GetTextureStageState(0, TextureStageState::AlphaOp), platform::texop::Modulate);
     EXPECT_EQ(device.GetTextureStageState(0, TextureStageState::AlphaArg1), platform::texarg::Texture);
     EXPECT_EQ(device.GetTextureStageState(0, TextureStageState::AlphaArg2), platform::texarg::Diffuse);
-    EXPECT_EQ(device.GetRenderState(RenderState::DitherEnable), 0u);
-    EXPECT_EQ(device.GetRenderState(RenderState::SpecularEnable), 0u);
-    EXPECT_EQ(device.GetRenderState(RenderState::ZEnable), 0u);
     EXPECT_EQ(device.GetVertexFormat(), platform::kFvfXyzRhw | platform::kFvfDiffuse | platform::kFvfTex1);
   };
   check();

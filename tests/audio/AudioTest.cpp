@@ -109,34 +109,6 @@ TEST_F(AudioTest, AFileThatDoesNotLoadLeavesItsHandleZeroAndIsNamedOnceOnStderr)
   }
 }
 
-TEST_F(AudioTest, AnotherLibraryVersionGivesTheMessageBoxAndNoLaterCallHasAnEffect) {
-  ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);  // handles from an earlier run must not survive
-  Restart();
-  sound::OverrideVersionForTesting(0x00090000);
-  backend.opens = 0;
-
-  EXPECT_EQ(StartAudio(1, musicChannel), platform::kFail);
-  ASSERT_EQ(backend.messageBoxes.size(), 1u);
-  EXPECT_EQ(backend.messageBoxes[0].first, "Velmora: no sound");
-  EXPECT_EQ(backend.messageBoxes[0].second,
-            "The audio output could not be started: the sound library is not the version Velmora was built with. "
-            "The game goes on without sound.");
-  EXPECT_EQ(backend.messageBoxOwners[0], 0u);
-  EXPECT_EQ(backend.opens, 0);
-  EXPECT_EQ(CallNames(), std::vector<std::string>{"LibraryVersion"});
-  EXPECT_EQ(jumpSample | getSample | buttonSample | musicChannel, 0u);
-
-  ApplyVolumes(4, 4);
-  FreeAudio(musicChannel);
-  EXPECT_EQ(CallNames(), std::vector<std::string>{"LibraryVersion"});
-  // The game's event calls reach the library with handle 0 and do nothing.
-  EXPECT_EQ(sound::PlaySample(jumpSample), 0u);
-  EXPECT_EQ(sound::PlaySampleAt(getSample, 0, 9000, -1, -101, -1), 0u);
-  EXPECT_FALSE(sound::PauseChannel(musicChannel));
-  EXPECT_FALSE(sound::SlideChannel(musicChannel, sound::kKeepRate, 20, sound::kKeepPan, 1000));
-  EXPECT_EQ(backend.messageBoxes.size(), 1u);
-}
-
 TEST_F(AudioTest, FreeAudioFreesInOrderAndClosesTheOutput) {
   ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
   const sound::Handle handles[] = {jumpSample, getSample, buttonSample, musicChannel};

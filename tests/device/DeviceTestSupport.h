@@ -25,9 +25,6 @@ inline void ApplyGameState(Device& device) {
   device.SetRenderState(RenderState::CullMode, cull::None);
   device.SetTextureStageState(0, TextureStageState::MinFilter, texfilter::Point);
   device.SetTextureStageState(0, TextureStageState::MagFilter, texfilter::Point);
-  device.SetRenderState(RenderState::DitherEnable, 0);
-  device.SetRenderState(RenderState::SpecularEnable, 0);
-  device.SetRenderState(RenderState::ZEnable, 0);
 }
 
 inline std::unique_ptr<Texture> MakeTexture(Device& device, uint32_t w, uint32_t h,

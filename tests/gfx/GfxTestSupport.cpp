@@ -24,9 +24,6 @@ void SetGameDrawingState(platform::Device& device) {
   using platform::TextureStageState;
   platform::UseBlendedQuads(device);
   device.SetRenderState(RenderState::CullMode, platform::cull::None);
-  device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetRenderState(RenderState::DitherEnable, 0);
-  device.SetRenderState(RenderState::SpecularEnable, 0);
   device.SetTextureStageState(0, TextureStageState::MinFilter, platform::texfilter::Point);
   device.SetTextureStageState(0, TextureStageState::MagFilter, platform::texfilter::Point);
   device.Clear(0);

@@ -179,7 +179,6 @@ Device::Device(DeviceCaps caps)
   renderStates_[Index(RenderState::CullMode)] = cull::CounterClockwise;
   renderStates_[Index(RenderState::SrcBlend)] = blend::One;
   renderStates_[Index(RenderState::DestBlend)] = blend::Zero;
-  renderStates_[Index(RenderState::ZEnable)] = 1;
   stageStates_[Index(TextureStageState::ColorOp)] = texop::Modulate;
   stageStates_[Index(TextureStageState::ColorArg1)] = texarg::Texture;
   stageStates_[Index(TextureStageState::ColorArg2)] = texarg::Current;

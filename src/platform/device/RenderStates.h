@@ -12,9 +12,6 @@ enum class RenderState : uint32_t {
   AlphaBlendEnable,
   SrcBlend,
   DestBlend,
-  DitherEnable,
-  SpecularEnable,
-  ZEnable,
   Count
 };
 enum class TextureStageState : uint32_t {

@@ -82,7 +82,6 @@ class AppFramework {
   // A picture file for the window's icon, set before CreateWindowAndDevice; empty for none.
   std::string iconPath;
   uint32_t creationWidth = 640, creationHeight = 480;
-  bool useDepthBuffer = false;
 
   // Set by the entry point or the scripted runner before CreateWindowAndDevice.
   DeviceCaps deviceCaps;

@@ -44,11 +44,10 @@ class GlyphDrawState {
   GlyphDrawState& operator=(const GlyphDrawState&) = delete;
 
  private:
-  static constexpr std::array<std::pair<RenderState, uint32_t>, 4> kRender{{
+  static constexpr std::array<std::pair<RenderState, uint32_t>, 3> kRender{{
       {RenderState::AlphaBlendEnable, 1},
       {RenderState::SrcBlend, blend::SrcAlpha},
       {RenderState::DestBlend, blend::InvSrcAlpha},
-      {RenderState::ZEnable, 0},
   }};
   static constexpr std::array<std::pair<TextureStageState, uint32_t>, 8> kStage{{
       {TextureStageState::ColorOp, texop::Modulate},

@@ -37,9 +37,9 @@ uint8_t ScanCodeOfKeyName(const std::string& name);
 std::string KeyNameOf(uint8_t scanCode);
 
 // Why a keyboard call failed, beside the general kFail.
-inline constexpr Status kNotAcquired = static_cast<Status>(0x8007000Cu);  // read before Acquire
-inline constexpr Status kInputLost = static_cast<Status>(0x8007001Eu);    // the focus went away
-inline constexpr Status kOtherAppHasPriority = static_cast<Status>(0x80070005u);  // Acquire without focus
+inline constexpr Status kNotAcquired = -2;          // read before Acquire
+inline constexpr Status kInputLost = -3;            // the focus went away
+inline constexpr Status kOtherAppHasPriority = -4;  // Acquire without focus
 
 class KeyboardInput;  // the system object that creates keyboard devices
 

@@ -25,7 +25,6 @@ struct Library {
 
   Mixer mixer;
   bool outputOpen = false;
-  uint32_t version = kLibraryVersion;
   CallListener* listener = nullptr;
 };
 
@@ -57,9 +56,8 @@ void Tell(const char* call, std::initializer_list<CallArg> args) {
 }  // namespace
 
 uint32_t LibraryVersion() {
-  const uint32_t version = Lib().version;
-  Tell("LibraryVersion", {{"version", version}});
-  return version;
+  Tell("LibraryVersion", {{"version", kLibraryVersion}});
+  return kLibraryVersion;
 }
 
 bool OpenOutput(int device, uint32_t rate, uint32_t flags, WindowId window) {
@@ -179,6 +177,5 @@ CallListener* AttachedListener() {
   return Context::Find() ? Lib().listener : nullptr;
 }
 
-void OverrideVersionForTesting(uint32_t version) { Lib().version = version; }
 
 }  // namespace platform::sound

@@ -65,7 +65,4 @@ void CloseOutput();
 // Names a handle for a listener (see CallListener.h); handle 0 is never named.
 void NameHandle(Handle handle, const std::string& name);
 
-// For tests: the version the library reports until the platform context ends.
-void OverrideVersionForTesting(uint32_t version);
-
 }  // namespace platform::sound

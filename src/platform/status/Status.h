@@ -15,7 +15,7 @@ namespace platform {
 
 using Status = int32_t;
 inline constexpr Status kOk = 0;
-inline constexpr Status kFail = static_cast<Status>(0x80004005u);
+inline constexpr Status kFail = -1;
 
 // Why something failed, empty when it did not: `reason` is a sentence for the player (naming
 // what failed where the caller cannot), `error` the errno value behind it, 0 where there is none.
