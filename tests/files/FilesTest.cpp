@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -122,18 +124,125 @@ TEST(ReplaceFile, APlantedTemporaryIsNeitherFollowedNorUsed) {
 }
 
 TEST(ReplaceFile, AFailureNamesThePathAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder all the same";
   test::TempDir dir;
   const std::string path = (dir / "record").string();
   test::WriteFile(path, "old");
-  ::chmod(dir.Path().c_str(), 0555);
-  const files::Failure failure = files::ReplaceFile(path, "new");
-  ::chmod(dir.Path().c_str(), 0755);
-  EXPECT_EQ(failure.error, EACCES);
-  EXPECT_NE(failure.reason.find("\"" + path + "\""), std::string::npos) << failure.reason;
-  EXPECT_NE(failure.reason.find("Permission denied"), std::string::npos) << failure.reason;
-  EXPECT_EQ(test::ReadFile(path), "old");
-  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+  test::AsOrdinaryUser(dir.Path(), [&] {
+    ::chmod(dir.Path().c_str(), 0555);
+    const files::Failure failure = files::ReplaceFile(path, "new");
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ(failure.error, EACCES);
+    EXPECT_NE(failure.reason.find("\"" + path + "\""), std::string::npos) << failure.reason;
+    EXPECT_NE(failure.reason.find("Permission denied"), std::string::npos) << failure.reason;
+    EXPECT_EQ(test::ReadFile(path), "old");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"record"});
+  });
+}
+
+// Only a regular file, or none yet, is replaced through a link: a FIFO or a folder at the end of
+// the links (a device node, as /dev/null, is refused the same way) stays what it was.
+TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_directory(dir / "folder");
+  fs::create_symlink(dir / "fifo", dir / "to-fifo");
+  fs::create_symlink("to-fifo", dir / "to-link-to-fifo");
+  fs::create_symlink(dir / "folder", dir / "to-folder");
+  struct Case {
+    const char* name;
+    const char* end;
+  };
+  for (const Case& c : {Case{"fifo", "fifo"}, Case{"to-fifo", "fifo"}, Case{"to-link-to-fifo", "fifo"},
+                        Case{"to-folder", "folder"}}) {
+    SCOPED_TRACE(c.name);
+    const files::Failure failure = files::ReplaceFile((dir / c.name).string(), "new");
+    EXPECT_EQ(failure.reason, "\"" + (dir / c.end).string() + "\": not a regular file; left as it is");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  }
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"fifo", "folder", "to-fifo", "to-folder", "to-link-to-fifo"}));
+}
+
+TEST(ReplaceFile, ANewFileGets0644LessTheUmaskAndAFileThereKeepsItsMode) {
+  test::TempDir dir;
+  test::AsOrdinaryUser(dir.Path(), [&] {
+    struct Case {
+      mode_t umask;
+      int existing;  // -1: no file yet
+      mode_t expected;
+    };
+    for (const Case& c : {Case{022, -1, 0644}, Case{077, -1, 0600}, Case{002, -1, 0644}, Case{022, 0600, 0600},
+                          Case{022, 0640, 0640}, Case{077, 0664, 0664}}) {
+      SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", file " << c.existing);
+      const fs::path path = dir / "record";
+      fs::remove(path);
+      if (c.existing >= 0) {
+        test::WriteFile(path, "old");
+        ::chmod(path.c_str(), static_cast<mode_t>(c.existing));
+      }
+      const mode_t before = ::umask(c.umask);
+      const files::Failure failure = files::ReplaceFile(path.string(), "new");
+      ::umask(before);
+      ASSERT_FALSE(failure) << failure.reason;
+      struct stat info {};
+      ASSERT_EQ(::stat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.expected);
+      EXPECT_EQ(test::ReadFile(path), "new") << "the player reads it back";
+    }
+  });
+}
+
+// A save killed midway leaves its temporary; the next save removes it, but not one a live save
+// (or one just begun) holds.
+TEST(ReplaceFile, TemporariesThatKilledSavesLeftGoAtTheNextSave) {
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  auto old = [](const std::string& name) {
+    test::WriteFile(name, "half");
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+  };
+  old(path + ".tmp.dead01");
+  old(path + ".tmp.dead02");
+  old(path + ".tmp.live01");
+  test::WriteFile(path + ".tmp.fresh1", "just made");
+  old((dir / "other.tmp.dead03").string());  // another file's
+  old(path + ".tmp.toolong");                // not of the pattern
+  const int live = ::open((path + ".tmp.live01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ASSERT_FALSE(files::ReplaceFile(path, "whole"));
+  ::close(live);
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"other.tmp.dead03", "record", "record.tmp.fresh1",
+                                                           "record.tmp.live01", "record.tmp.toolong"}));
+  EXPECT_EQ(test::ReadFile(path), "whole");
+}
+
+// The temporary is made beside the file the link leads to, so a link into another file system
+// or out of a folder the player cannot write is saved all the same.
+TEST(ReplaceFile, ALinkIntoAnotherFileSystemOrOutOfAReadOnlyFolderIsSaved) {
+  test::TempDir dir;
+  fs::create_directories(dir / "data");
+  fs::create_directories(dir / "elsewhere");
+  test::WriteFile(dir / "elsewhere" / "record", "old");
+  fs::create_symlink(dir / "elsewhere" / "record", dir / "data" / "record");
+  test::AsOrdinaryUser(dir.Path(), [&] {
+    ::chmod((dir / "data").c_str(), 0555);
+    const files::Failure failure = files::ReplaceFile((dir / "data" / "record").string(), "new");
+    ::chmod((dir / "data").c_str(), 0755);
+    EXPECT_FALSE(failure) << failure.reason;
+    EXPECT_EQ(test::ReadFile(dir / "elsewhere" / "record"), "new");
+  });
+  // /dev/shm is a memory file system of its own where it exists; the temporary folder may not be.
+  const fs::path shm = fs::exists("/dev/shm") ? fs::path("/dev/shm") : dir.Path();
+  const fs::path other = shm / ("velmora-" + std::to_string(::getpid()) + "-record");
+  test::WriteFile(other, "old");
+  fs::create_symlink(other, dir / "data" / "across");
+  const files::Failure failure = files::ReplaceFile((dir / "data" / "across").string(), "new");
+  EXPECT_FALSE(failure) << failure.reason;
+  EXPECT_EQ(test::ReadFile(other), "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "across"));
+  fs::remove(other);
 }
 
 TEST(ReplaceFile, TwoWritersAtOnceLeaveOneWholeFile) {

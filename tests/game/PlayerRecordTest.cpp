@@ -275,16 +275,25 @@ TEST_F(PlayerRecordFileTest, AMissingFolderIsReportedNotFatal) {
 }
 
 TEST_F(PlayerRecordFileTest, AReadOnlyFolderIsReportedNotFatal) {
-  fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
-  const bool stillWritable = ::access("data", W_OK) == 0;  // root writes anyway
-  if (!stillWritable) {
+  test::AsOrdinaryUser(dir.Path(), [] {
+    fs::permissions("data", fs::perms::owner_read | fs::perms::owner_exec);
     platform::ReportCapture reports;
     EXPECT_FALSE(game::SavePlayerRecord());
     EXPECT_NE(reports.Text().find("data/player.dat"), std::string::npos);
     EXPECT_FALSE(fs::exists("data/player.dat"));
-  }
-  fs::permissions("data", fs::perms::owner_all);
-  if (stillWritable) GTEST_SKIP() << "a read-only folder is writable for this user";
+    fs::permissions("data", fs::perms::owner_all);
+  });
+}
+
+TEST_F(PlayerRecordFileTest, ARecordLinkedToWhatIsNotAFileIsNotReplaced) {
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  fs::create_symlink(dir.Path() / "pipe", "data/player.dat");
+  platform::ReportCapture reports;
+  EXPECT_FALSE(game::SavePlayerRecord());
+  EXPECT_EQ(reports.Text(), "cannot write the player record \"data/player.dat\": \"" + (dir.Path() / "pipe").string() +
+                                "\": not a regular file; left as it is\n");
+  EXPECT_TRUE(fs::is_fifo("pipe"));
+  EXPECT_EQ(DataFolder(), std::vector<std::string>{"player.dat"});
 }
 
 TEST(CodewordTest, TheRandomNumberPicksCodewordFiveMinusItsRemainder) {

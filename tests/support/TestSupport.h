@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace test {
@@ -34,6 +35,11 @@ class ScopedWorkingDir {
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+
+// Runs `body` as an ordinary user, so that permissions hold as they do for a player: as it is
+// when the tests do not run as root, else in a child process that hands `folder` and what it
+// holds to the user nobody and becomes that user. A failure in `body` fails the test.
+void AsOrdinaryUser(const std::filesystem::path& folder, const std::function<void()>& body);
 
 // The project's source folder (for fixtures and data/).
 std::filesystem::path SourceDir();

@@ -2,14 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/context/Context.h"
@@ -90,13 +94,66 @@ Failure WriteAll(int fd, std::string_view bytes, const std::string& path) {
   return {};
 }
 
+int SyncRetrying(int fd) {
+  int result = 0;
+  while ((result = ::fsync(fd)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// The process's umask, read where the kernel tells it (Linux 4.7 on) so as not to change it
+// under other threads; elsewhere set and put back.
+mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A save killed midway leaves its temporary (NAME.tmp.XXXXXX) behind. Each save holds a lock
+// on its own while it lives, so one that can be locked belongs to no live save; the moment
+// between a temporary's creation and its lock is covered by leaving alone any changed lately.
+void RemoveDeadTemporaries(const std::string& target) {
+  constexpr time_t kLately = 2;  // seconds
+  const std::string folder = FolderOf(target), prefix = NameOf(target) + ".tmp.";
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {}, named {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime + kLately < std::time(nullptr) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_ino == info.st_ino &&
+        named.st_dev == info.st_dev) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(entries);
+}
+
 // Flushes the folder's entry list, so the rename itself survives a power loss. File systems that
 // cannot flush a folder say EINVAL; there is nothing more to do on them.
 Failure FlushFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return FromErrno(Quoted(folder));
   Failure failure;
-  if (::fsync(fd) != 0 && errno != EINVAL) failure = FromErrno(Quoted(folder));
+  if (SyncRetrying(fd) != 0 && errno != EINVAL) failure = FromErrno(Quoted(folder));
   ::close(fd);
   return failure;
 }
@@ -174,9 +231,18 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string target;
   Failure failure;
   if (!ResolveLinks(path, target, failure)) return failure;
-  mode_t mode = 0644;
+  // A new file is readable by all, as the umask allows; a file there keeps its own mode.
+  mode_t mode = 0644 & ~CurrentUmask();
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+  if (::lstat(target.c_str(), &old) == 0) {
+    // Only a regular file is replaced. A link to a device, a FIFO or a folder (a player who
+    // linked the record to /dev/null to keep it from being saved) is left as it is.
+    if (!S_ISREG(old.st_mode)) return {0, Quoted(target) + ": not a regular file; left as it is"};
+    mode = old.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return FromErrno(Quoted(target));
+  }
+  RemoveDeadTemporaries(target);
 
   // A stand-in disk fails where the real one would: a read-only folder when the temporary is
   // created, a full one when it is written.
@@ -187,10 +253,12 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string temporary = target + ".tmp.XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return FromErrno(creating);
+  // Held while the temporary lives, so a later save tells it from one a killed save left.
+  ::flock(fd, LOCK_EX);
   if (::fchmod(fd, mode) != 0) failure = FromErrno(Quoted(temporary));
   if (const int refused = failure ? 0 : disk.RefusesWriting()) failure = {refused, Quoted(temporary) + ": " + std::strerror(refused)};
   if (!failure) failure = WriteAll(fd, bytes, temporary);
-  if (!failure && ::fsync(fd) != 0) failure = FromErrno(Quoted(temporary));
+  if (!failure && SyncRetrying(fd) != 0) failure = FromErrno(Quoted(temporary));
   if (!failure) disk.Written();
   if (::close(fd) != 0 && !failure) failure = FromErrno(Quoted(temporary));
   if (!failure && ::rename(temporary.c_str(), target.c_str()) != 0) {
