@@ -20,7 +20,8 @@ bool ReadMute(const platform::settings::SettingsFile& file, const std::string& p
   if (setting && !platform::settings::ReadYesNo(setting->value, muted)) {
     const std::string where = path + ":" + std::to_string(setting->line);
     platform::Report(platform::ReportKind::UnreadableFile, where,
-                     where + ": mute takes yes or no, not \"" + setting->value + "\"; the sound stays on");
+                     where + ": mute takes yes or no, not \"" + platform::settings::Shown(setting->value) +
+                         "\"; the sound stays on");
   }
   return muted;
 }

@@ -81,7 +81,7 @@ KeyBindings ReadKeyBindings(const platform::settings::SettingsFile& file, const 
     }
     const std::string where = path + ":" + std::to_string(setting->line);
     const std::string what = bad.empty() ? std::string("an empty key name")
-                                         : "\"" + bad + "\", " + (platform::ScanCodeOfKeyName(bad) == sc::Escape
+                                         : "\"" + platform::settings::Shown(bad) + "\", " + (platform::ScanCodeOfKeyName(bad) == sc::Escape
                                                                       ? std::string("which quits the game,")
                                                                       : std::string("which names no key,"));
     platform::Report(platform::ReportKind::UnreadableFile, where,

@@ -3,6 +3,7 @@
 // The window's settings file: what it says, what a damaged one costs, where it lives, and the
 // size of a first start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,25 @@ TEST(WindowSettingsTest, ReadsSizeAndWholeFactorsAndNamesWhatItCannotRead) {
   }
 }
 
+TEST(WindowSettingsTest, ALineNotUnderstoodIsShownCutTo80BytesWithItsNumber) {
+  const std::string longLine = "window = " + std::string(60 * 1024, 'x');
+  static const char kWithControls[] = "\n\nwindow = 1\0" "0x9\x1b[2J\n";
+  struct Case {
+    std::string text;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {"window = 1x\n", "line 1 (window = 1x) is not understood\n"},
+      {"# fine\n" + longLine + "\n", "line 2 (" + longLine.substr(0, 80) + "...) is not understood\n"},
+      {std::string(kWithControls, sizeof kWithControls - 1), "line 3 (window = 1\\x000x9\\x1B[2J) is not understood\n"},
+  };
+  for (const Case& c : cases) {
+    std::string complaints;
+    platform::sdl::ParseSettings(c.text, complaints);
+    EXPECT_EQ(complaints, c.complaint);
+  }
+}
+
 TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-settings-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
@@ -77,6 +97,18 @@ TEST(WindowSettingsTest, SavedIntoFoldersItMakesAndReadBack) {
   EXPECT_NE(said.find(path), std::string::npos) << said;
   EXPECT_NE(said.find("line 1"), std::string::npos) << said;
   std::filesystem::remove_all(folder);
+}
+
+TEST(WindowSettingsTest, SettingsLinkedToWhatIsNotAFileAreNotReplaced) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_directories(dir / "velmora");
+  std::filesystem::create_symlink(dir / "pipe", dir / "velmora" / "settings");
+  platform::ReportCapture reports;
+  platform::sdl::SaveSettings((dir / "velmora" / "settings").string(), {1280, 960, true, {}, false});
+  EXPECT_EQ(reports.Text(), "the window size is not kept: " + (dir / "velmora" / "settings").string() +
+                                " cannot be read (not a regular file)\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
 }
 
 TEST(WindowSettingsTest, TheFileLivesInTheUsersConfigFolder) {

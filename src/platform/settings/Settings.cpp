@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/settings/Settings.h"
 
+#include <cstdio>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/backend/Backend.h"
@@ -124,6 +126,22 @@ bool ReadYesNo(std::string_view text, bool& value) {
   if (text == "yes" || text == "true" || text == "1") return value = true, true;
   if (text == "no" || text == "false" || text == "0") return value = false, true;
   return false;
+}
+
+std::string Shown(std::string_view text) {
+  constexpr size_t kShownBytes = 80;
+  std::string shown;
+  for (const char c : text.substr(0, kShownBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return text.size() > kShownBytes ? shown + "..." : shown;
 }
 
 }  // namespace platform::settings

@@ -51,4 +51,9 @@ bool Store(const std::string& path, const std::vector<std::pair<std::string, std
 
 bool ReadYesNo(std::string_view text, bool& value);
 
+// Text from the file as a report shows it: its first 80 bytes, each control byte (a NUL among
+// them) as \xNN, "..." where it was cut, so a damaged file can neither flood the terminal nor
+// cut the message short.
+std::string Shown(std::string_view text);
+
 }  // namespace platform::settings

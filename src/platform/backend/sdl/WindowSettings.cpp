@@ -51,7 +51,7 @@ bool ReadLook(std::string_view text, bool& classic) {
 }
 
 void Complain(std::string& complaints, int line, std::string_view text) {
-  complaints += "line " + std::to_string(line) + " (" + std::string(text) + ") is not understood\n";
+  complaints += "line " + std::to_string(line) + " (" + settings::Shown(text) + ") is not understood\n";
 }
 
 }  // namespace
