@@ -4,6 +4,7 @@
 // temporaries, two writers at once and a file-size limit.
 #include "platform/files/Files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -24,6 +26,40 @@
 
 namespace files = platform::files;
 namespace fs = std::filesystem;
+
+// Faults beneath the file service, for the saves of the tests that set them: this program's own
+// fsync and write stand in for the C library's, and hand each call on once its fault is used up.
+namespace {
+std::atomic<int> interruptedWrites{0};  // writes to a file that fail with EINTR first
+std::atomic<int> interruptedSyncs{0};   // fsyncs of a file that fail with EINTR first
+std::atomic<int> folderSyncError{0};    // errno the next fsync of a folder fails with
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (const int error = folderSyncError.exchange(0)) {
+      errno = error;
+      return -1;
+    }
+  } else if (interruptedSyncs > 0) {
+    --interruptedSyncs;
+    errno = EINTR;
+    return -1;
+  }
+  return real(fd);
+}
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
+  static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+  if (fd > 2 && interruptedWrites > 0) {
+    --interruptedWrites;
+    errno = EINTR;
+    return -1;
+  }
+  return real(fd, bytes, size);
+}
 
 namespace {
 
@@ -139,9 +175,25 @@ TEST(ReplaceFile, AFailureNamesThePathAndKeepsTheOldFile) {
   });
 }
 
+TEST(ReplaceFile, AnInterruptedWriteOrSyncAndAFolderThatCannotBeSyncedAreNoFailures) {
+  test::TempDir dir;
+  const std::string path = (dir / "record").string();
+  interruptedWrites = 2;
+  interruptedSyncs = 2;
+  folderSyncError = EINVAL;  // as file systems that cannot flush a folder answer
+  const files::Failure failure = files::ReplaceFile(path, "whole");
+  EXPECT_FALSE(failure) << failure.reason;
+  EXPECT_EQ(test::ReadFile(path), "whole");
+  EXPECT_EQ(interruptedWrites + interruptedSyncs + folderSyncError, 0) << "every fault was met";
+  // A folder that fails to flush for another reason is a failure: the rename may not last.
+  folderSyncError = EIO;
+  EXPECT_EQ(files::ReplaceFile(path, "again").error, EIO);
+}
+
 // Only a regular file, or none yet, is replaced through a link: a FIFO or a folder at the end of
-// the links (a device node, as /dev/null, is refused the same way) stays what it was.
-TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+// the links (a device node, as /dev/null, is refused the same way) stays what it was. What
+// stands at the path itself is replaced, as it takes nothing from anywhere else.
+TEST(ReplaceFile, WhatALinkLeadsToThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
   test::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   fs::create_directory(dir / "folder");
@@ -152,8 +204,7 @@ TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     const char* name;
     const char* end;
   };
-  for (const Case& c : {Case{"fifo", "fifo"}, Case{"to-fifo", "fifo"}, Case{"to-link-to-fifo", "fifo"},
-                        Case{"to-folder", "folder"}}) {
+  for (const Case& c : {Case{"to-fifo", "fifo"}, Case{"to-link-to-fifo", "fifo"}, Case{"to-folder", "folder"}}) {
     SCOPED_TRACE(c.name);
     const files::Failure failure = files::ReplaceFile((dir / c.name).string(), "new");
     EXPECT_EQ(failure.reason, "\"" + (dir / c.end).string() + "\": not a regular file; left as it is");
@@ -162,6 +213,8 @@ TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
   }
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"fifo", "folder", "to-fifo", "to-folder", "to-link-to-fifo"}));
+  ASSERT_FALSE(files::ReplaceFile((dir / "fifo").string(), "new"));
+  EXPECT_EQ(test::ReadFile(dir / "fifo"), "new");
 }
 
 TEST(ReplaceFile, ANewFileGets0644LessTheUmaskAndAFileThereKeepsItsMode) {

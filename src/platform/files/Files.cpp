@@ -235,10 +235,13 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
   mode_t mode = 0644 & ~CurrentUmask();
   struct stat old {};
   if (::lstat(target.c_str(), &old) == 0) {
-    // Only a regular file is replaced. A link to a device, a FIFO or a folder (a player who
-    // linked the record to /dev/null to keep it from being saved) is left as it is.
-    if (!S_ISREG(old.st_mode)) return {0, Quoted(target) + ": not a regular file; left as it is"};
-    mode = old.st_mode & 07777;
+    // Through a link only a regular file is replaced: a link to a device, a FIFO or a folder (a
+    // player who linked the record to /dev/null to keep it from being saved) is left as it is,
+    // where replacing it would put a file in place of /dev/null. Whatever stands at the path
+    // itself is the file's own place and gets the file.
+    if (!S_ISREG(old.st_mode) && target != path)
+      return {0, Quoted(target) + ": not a regular file; left as it is"};
+    if (S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return FromErrno(Quoted(target));
   }

@@ -56,7 +56,7 @@ ReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
 // Makes `path` hold exactly `bytes`, durably: a uniquely named temporary beside the file is
 // written, flushed and renamed over it, then the folder is flushed. A symbolic link at `path` is
 // kept and the file it leads to is replaced, when that is a regular file or not there yet;
-// anything else there (a device, a FIFO, a folder) is refused and left as it is. A new file gets
+// anything else a link leads to (a device, a FIFO, a folder) is refused and left as it is. A new file gets
 // 0644 less the umask, a file there keeps its mode. Temporaries that earlier saves were killed
 // with are removed. The reason of a failure names the path that failed;
 // nothing is left behind then and the old file is untouched. The first call makes the process
