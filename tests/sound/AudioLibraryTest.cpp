@@ -91,6 +91,14 @@ TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
   EXPECT_EQ(recorded[0].args, expected);
 }
 
+TEST_F(AudioLibraryTest, TheRecordKeepsTheMostRecentCallsOnly) {
+  LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0);
+  for (size_t i = 0; i < CallRecord::kMostCalls + 10; ++i) SetGlobalVolumes(static_cast<int32_t>(i % 100), -1, -1);
+  ASSERT_EQ(calls.Calls().size(), CallRecord::kMostCalls);
+  EXPECT_EQ(calls.Calls().front().call, "SetGlobalVolumes") << "the load went first";
+  EXPECT_EQ(calls.Calls().back().args.front().second, Num((CallRecord::kMostCalls + 9) % 100));
+}
+
 TEST_F(AudioLibraryTest, WithoutAListenerNothingIsHeardAndOneAttachedLaterHearsFromThenOn) {
   AttachListener(nullptr);
   const Handle sample = LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0).ValueOr(0);

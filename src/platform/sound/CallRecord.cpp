@@ -42,6 +42,7 @@ void CallRecord::Called(const char* call, std::initializer_list<CallArg> args) {
       named = true;
     }
   }
+  if (calls_.size() == kMostCalls) calls_.pop_front();
   calls_.push_back(std::move(recorded));
   if (std::string_view(call) == "CloseOutput") names_.clear();
 }

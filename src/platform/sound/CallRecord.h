@@ -4,7 +4,9 @@
 // tests, with values JSON-encoded and handles named ("jump", "music") as they are named.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -49,12 +51,15 @@ class CallRecord final : public CallListener {
   void Called(const char* call, std::initializer_list<CallArg> args) override;
   // Names later calls' handles; also names the most recent call that returned this handle.
   void Named(Handle handle, const std::string& name) override;
-  const std::vector<RecordedCall>& Calls() const { return calls_; }
+  // The most recent kMostCalls calls: a game that plays on for hours makes sounds without end,
+  // and the record would grow with them (some 600 bytes a call).
+  static constexpr size_t kMostCalls = 16384;
+  const std::deque<RecordedCall>& Calls() const { return calls_; }
 
  private:
   static bool HoldsHandle(std::string_view key);
 
-  std::vector<RecordedCall> calls_;
+  std::deque<RecordedCall> calls_;
   std::map<std::string, std::string> names_;  // encoded handle -> encoded name
 };
 
