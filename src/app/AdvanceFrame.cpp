@@ -15,6 +15,7 @@ namespace app {
 namespace {
 
 constexpr const char* kMorePage = "data/about.html";
+constexpr float kNoteSeconds = 2.0f;
 
 // The web address chosen for the build, or else the page that ships in data/.
 std::string MoreAddress() {
@@ -57,13 +58,15 @@ platform::Status GameApp::AdvanceFrame() {
   }
   if (Closed()) return platform::kOk;
 
+  if (!note_.empty() && (noteTime_ += elapsedTime) > kNoteSeconds) note_.clear();
+  if (TakeHelpInput()) return platform::kOk;
   PollInput(input);
   if (Closed()) return platform::kOk;
 
   if (state.onStartScreen == 1) {
     if (input.startPressed) state.onStartScreen = 0;
     UpdateButton(moreButton, mouseX, mouseY, elapsedTime);
-    if (moreButton.clicked) {
+    if (moreButton.clicked || input.morePressed) {
       mouseButtonDown = 0;
       const std::string address = MoreAddress();
       if (!address.empty()) platform::OpenUrl(address);

@@ -25,6 +25,14 @@ constexpr int32_t kLineStep = 14;  // from one line of the small texts to the ne
 constexpr int32_t kFieldWidth = 640;
 constexpr int32_t kBonusCentreX = 554;
 
+constexpr int32_t kCreditsX = 8, kCreditsY = 354, kCreditsNamesX = 120, kCreditsNamesY = 370;
+constexpr const char* kCreditsProgramming = "     Programming:";
+constexpr const char* kCreditsGraphics = "     Graphics:";
+constexpr const char* kCreditsIndent = "    ";
+constexpr int32_t kCreditsGap = 6;       // at least, between a label's colon and its name
+constexpr int32_t kCreditsPadding = 6;   // of the panel round the texts
+constexpr uint32_t kCreditsPanelColor = 0xB8000000;  // 72 % black: 6.9:1 for the heading even over white
+
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
   char buffer[256];
@@ -32,19 +40,8 @@ std::string Format(const char* format, Args... args) {
   return buffer;
 }
 
-int32_t TextWidth(const platform::TextFont& font, const std::string& text) {
-  platform::TextSize size;
-  font.MeasureText(text, &size);
-  return size.cx;
-}
-
-// A dark copy one pixel right and down keeps light text readable over bright gifts; it fades
-// with the text.
-uint32_t ShadowColor(uint32_t color) { return ((color >> 24) * 3 / 4) << 24; }
-
 void Print(platform::TextFont& font, int32_t x, int32_t y, uint32_t color, const std::string& text) {
-  font.PrintText(static_cast<float>(x + 1), static_cast<float>(y + 1), ShadowColor(color), text);
-  font.PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
+  PrintWithShadow(font, x, y, color, text);
 }
 
 // Returns the y just below the text.
@@ -66,7 +63,32 @@ uint32_t FadeColor(float fraction) {
   return alpha << 24 | kFadingHudRgb;
 }
 
+int32_t CreditsNamesX(const platform::TextFont& font) {
+  int32_t x = kCreditsNamesX;
+  for (const char* label : {kCreditsProgramming, kCreditsGraphics})
+    x = std::max(x, kCreditsX + TextWidth(font, label) + kCreditsGap - TextWidth(font, kCreditsIndent));
+  return x;
+}
+
 }  // namespace
+
+// The names stand right of their labels, moved right only where the font leaves less than the
+// gap between them; a soft dark panel behind both keeps them readable over the brightest snow.
+void GameApp::DrawCredits() {
+  const std::string heading = std::string("  Creators of Velmora: \n") + kCreditsProgramming + " \n" + kCreditsGraphics + " \n  ";
+  const std::string names = std::string(kCreditsIndent) + config::kProgrammer + " \n" + kCreditsIndent + config::kArtist + " \n  ";
+  const int32_t namesX = CreditsNamesX(*smallFont);
+  platform::TextSize headingSize, namesSize;
+  // The last line of each holds spaces only: the panel ends with the names.
+  smallFont->MeasureText(heading.substr(0, heading.rfind('\n')), &headingSize);
+  smallFont->MeasureText(names.substr(0, names.rfind('\n')), &namesSize);
+  const int32_t left = kCreditsX - kCreditsPadding, top = kCreditsY - kCreditsPadding;
+  const int32_t right = std::max(kCreditsX + headingSize.cx, namesX + namesSize.cx) + kCreditsPadding;
+  const int32_t bottom = std::max(kCreditsY + headingSize.cy, kCreditsNamesY + namesSize.cy) + kCreditsPadding;
+  FillPanel(*device, left, top, right - left, bottom - top, kCreditsPanelColor);
+  Print(*smallFont, kCreditsX, kCreditsY, kCreditsHeadingColor, heading);
+  Print(*smallFont, namesX, kCreditsNamesY, kWhite, names);
+}
 
 platform::Status GameApp::DrawFrame() {
   const game::GameState& state = game::gameState;
@@ -77,6 +99,7 @@ platform::Status GameApp::DrawFrame() {
     startScreenPicture.Draw();
     moreButton.Draw();
     startButton.Draw();
+    DrawStartFocus();
     int days = game::DaysLeftInYear(platform::CurrentUtcDate());
     PrintCentred(*largeFont, 322, 207, kHudColor, daysText_.Of(days));
     Print(*smallFont, 10, 460, kLabelColor, "Tovik Gift");
@@ -115,12 +138,10 @@ platform::Status GameApp::DrawFrame() {
     }
   }
 
-  if (input.showCredits) {
-    Print(*smallFont, 8, 354, kCreditsHeadingColor, "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
-    Print(*smallFont, 120, 370, kWhite, std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
-  }
-
+  if (input.showCredits) DrawCredits();
   if (Muted()) DrawMuteMark(*device, kMuteMarkX, kMuteMarkY);
+  DrawNote();
+  if (helpShown_) DrawHelp();
 
   device->EndScene();
   return platform::kOk;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/NumberText.h"
 #include "audio/Audio.h"
@@ -80,12 +81,24 @@ class GameApp : public platform::AppFramework {
 
  private:
   void DrawLoadingNotice();
+  void DrawCredits();
+  void DrawStartFocus();
+  void DrawHelp();
+  void DrawNote();
+  // The help overlay: shown by F1 until any key or click, which does nothing else; the game
+  // stands still meanwhile.
+  bool TakeHelpInput();
   void RunOptionsCommand();
   void PauseForLostPad();
   void SaveScreenshot();
   bool WantsFullScreen() const;
 
-  bool followingDisplayWish_ = false;  // the switch under way is the run's wish, not the player's
+  bool followingDisplayWish_ = false;
+  bool helpShown_ = false;
+  // A short note at the frame's top left (the screenshot's), and how long it has shown.
+  std::string note_;
+  float noteTime_ = 0.0f;
+  bool hideNote_ = false;  // while drawing the frame a screenshot takes  // the switch under way is the run's wish, not the player's
   NumberText<1> daysText_{"%.2d"};
   NumberText<1> levelText_{"%.2d"};
   NumberText<2> giftsText_{"%.3d/%.3d"};

@@ -41,6 +41,7 @@ void GameApp::PollInput(input::InputState& state) {
   context.keys = &KeysInUse();
   input::PollInput(state, keyboard.get(), context);
   if (state.mutePressed) SetMuted(!Muted());
+  if (state.helpPressed) helpShown_ = true;
   if (state.lastPadRemoved) PauseForLostPad();
   if (state.screenshotPressed) SaveScreenshot();
 }

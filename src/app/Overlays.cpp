@@ -52,6 +52,25 @@ void FrameRect(platform::Device& device, int32_t x, int32_t y, int32_t width, in
   FillRect(device, x + width - thickness, y + thickness, thickness, height - 2 * thickness, color);
 }
 
+void FillPanel(platform::Device& device, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color) {
+  constexpr int32_t kCut = 2;
+  FillRect(device, x + kCut, y, width - 2 * kCut, kCut, color);
+  FillRect(device, x, y + kCut, width, height - 2 * kCut, color);
+  FillRect(device, x + kCut, y + height - kCut, width - 2 * kCut, kCut, color);
+}
+
+void PrintWithShadow(platform::TextFont& font, int32_t x, int32_t y, uint32_t color, const std::string& text) {
+  const uint32_t shadow = ((color >> 24) * 3 / 4) << 24;
+  font.PrintText(static_cast<float>(x + 1), static_cast<float>(y + 1), shadow, text);
+  font.PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
+}
+
+int32_t TextWidth(const platform::TextFont& font, const std::string& text) {
+  platform::TextSize size;
+  font.MeasureText(text, &size);
+  return size.cx;
+}
+
 void DrawMuteMark(platform::Device& device, int32_t x, int32_t y) {
   // A dark copy a pixel down and right keeps it seen over snow, as the texts' shadows do.
   Speaker(device, static_cast<float>(x + 1), static_cast<float>(y + 1), kMarkShadow, kMarkShadow);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "app/PlayerTexts.h"
 #include "platform/device/PngWriter.h"
 #include "platform/os/System.h"
 #include "platform/report/Report.h"
@@ -29,6 +30,13 @@ std::string ShotName(const platform::DateTime& t, int copy) {
 
 void GameApp::SaveScreenshot() {
   if (!device) return;
+  // The picture is the frame as the player sees it, without the note of the shot before.
+  if (!note_.empty()) {
+    hideNote_ = true;
+    DrawFrame();
+    hideNote_ = false;
+  }
+  noteTime_ = 0.0f;
   const std::string folder = platform::PicturesFolder();
   const platform::DateTime now = platform::CurrentLocalTime();
   std::vector<std::string> names;
@@ -37,11 +45,13 @@ void GameApp::SaveScreenshot() {
   std::string why = "too many screenshots this second";
   if (platform::WriteOpaquePngAsNew(device->Frame(), folder, names, &path, &why) == platform::PngWrite::Written) {
     platform::Report(platform::ReportKind::ScreenshotSaved, path, "screenshot saved as " + path);
+    note_ = texts::kScreenshotSaved;
     return;
   }
   // Named once: a player who keeps pressing F12 needs no flood of the same line.
   platform::Report(platform::ReportKind::NoScreenshot, folder + ": " + why,
                    "cannot save screenshots in " + folder + ": " + why);
+  note_ = texts::kScreenshotFailed + why;
 }
 
 }  // namespace app

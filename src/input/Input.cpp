@@ -16,8 +16,30 @@ uint32_t EnterAlone(const InputState& state, const PollContext& context) {
 
 bool ButtonHeld(const PollContext& context) { return *context.mouseButtonDown || context.buttonPressedSincePoll; }
 
+// Tab and the arrows move the focus between Start and More (Start stands above More); Space
+// presses the focused button. The first of them chooses Start.
+void MoveStartFocus(InputState& state, const PollContext& context) {
+  namespace sc = platform::scancode;
+  const auto& pressed = context.keysPressedSincePoll;
+  if (context.mouseX != state.seen.mouseX || context.mouseY != state.seen.mouseY) state.startFocus = StartFocus::None;
+  const bool toStart = pressed[sc::Up] || pressed[sc::Left], toMore = pressed[sc::Down] || pressed[sc::Right];
+  if (pressed[sc::Tab] || toStart || toMore) {
+    if (state.startFocus == StartFocus::None || toStart)
+      state.startFocus = StartFocus::Start;
+    else if (toMore || state.startFocus == StartFocus::Start)
+      state.startFocus = StartFocus::More;
+    else
+      state.startFocus = StartFocus::Start;
+  }
+  state.morePressed = 0;
+  if (!pressed[sc::Space]) return;
+  if (state.startFocus == StartFocus::Start) state.startPressed = 1;
+  if (state.startFocus == StartFocus::More) state.morePressed = 1;
+}
+
 void PollStartScreen(InputState& state, const PollContext& context) {
   state.startPressed = EnterAlone(state, context);
+  MoveStartFocus(state, context);
   if (ButtonHeld(context)) {
     context.moreButton->Click();
     context.startButton->Click();

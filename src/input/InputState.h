@@ -13,6 +13,10 @@ namespace input {
 // The device that steers the rabbit: the one used last.
 enum class SteeringDevice : uint8_t { Mouse, Keys, Pad };
 
+// The start screen's button that Tab and the arrows have chosen; none until they are used, and
+// none again once the mouse moves.
+enum class StartFocus : uint8_t { None, Start, More };
+
 struct InputState {
   uint8_t keys[256] = {};
   uint32_t moveLeft = 0;
@@ -24,6 +28,9 @@ struct InputState {
   SteeringDevice steering = SteeringDevice::Mouse;
   uint32_t screenshotPressed = 0;  // F12 went down since the last poll
   uint32_t mutePressed = 0;        // M went down since the last poll
+  uint32_t helpPressed = 0;        // F1 went down since the last poll
+  StartFocus startFocus = StartFocus::None;
+  uint32_t morePressed = 0;        // Space pressed "More" while it had the focus
   uint32_t lastPadRemoved = 0;     // the last game controller went away since the last poll
 
   // What the last poll saw, to tell a new press or a move from something held.

@@ -103,6 +103,7 @@ void PollKeysAndPads(InputState& state, const PollContext& context) {
   state.screenshotPressed = ActionPressed(context, Action::Screenshot) ||
                             (ActionDown(state, context, Action::Screenshot) && !state.seen.screenshotKey);
   state.mutePressed = ActionPressed(context, Action::Mute);
+  state.helpPressed = context.keysPressedSincePoll[platform::scancode::F1];
   state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
   const bool openOptions = (!context.onStartScreen && NewlyPressed(state, pads, PadButton::Back)) ||
                            ActionPressed(context, Action::Options);

@@ -95,6 +95,7 @@ class TextScratch {
   platform::Rect PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color,
                               const std::string& text);
   const platform::Surface& Frame() const { return device_.Frame(); }
+  platform::Device& Device() { return device_; }
 
  private:
   platform::Device device_;

@@ -4,11 +4,13 @@
 // by a font of the same face into a scratch frame at the places they belong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/AppFixture.h"
+#include "app/Overlays.h"
 #include "config/BuildConfig.h"
 #include "game/GameState.h"
 #include "platform/keyboard/Keyboard.h"
@@ -224,11 +226,23 @@ TEST_F(DrawFrameTest, TheCreditsDrawOverThePlayScreen) {
   backend.KeyDown(platform::scancode::R);
   Frames(1);
   TextScratch expected(*game->device);
-  const Rect heading = expected.Print(expected.Small(), 8, 354, 0xFFCDE1FF,
+  // The names stand at x 120 unless the labels reach closer than 6 pixels to them.
+  platform::TextFont& font = expected.Small();
+  const int32_t namesX =
+      std::max({120, 8 + expected.Width(font, "     Programming:") + 6 - expected.Width(font, "    "),
+                8 + expected.Width(font, "     Graphics:") + 6 - expected.Width(font, "    ")});
+  const std::string names = std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ";
+  // The panel reaches 6 pixels round both texts, without their last lines of spaces.
+  platform::TextSize headingInk, namesInk;
+  font.MeasureText("  Creators of Velmora: \n     Programming: \n     Graphics: ", &headingInk);
+  font.MeasureText(names.substr(0, names.rfind('\n')), &namesInk);
+  const int32_t right = std::max(8 + headingInk.cx, namesX + namesInk.cx) + 6;
+  const int32_t bottom = std::max(354 + headingInk.cy, 370 + namesInk.cy) + 6;
+  app::FillPanel(expected.Device(), 2, 348, right - 2, bottom - 348, 0xB8000000);
+  const Rect heading = expected.Print(font, 8, 354, 0xFFCDE1FF,
                                       "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");
-  const Rect names = expected.Print(expected.Small(), 120, 370, kWhite,
-                                    std::string("    ") + config::kProgrammer + " \n    " + config::kArtist + " \n  ");
-  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(heading, names))));
+  const Rect namesBox = expected.Print(font, namesX, 370, kWhite, names);
+  EXPECT_TRUE(SameArea(Shown(), expected.Frame(), Grow(Union(heading, namesBox))));
 }
 
 TEST_F(DrawFrameTest, AFailedSceneStartDrawsNothing) {

@@ -255,6 +255,7 @@ class ExactScreenTest(RealWindowCase):
             self.err.seek(0)
             lines = [line for line in self.err.read().splitlines() if line.startswith(said)]
             if lines:
+                time.sleep(2.5)  # the frame says "Screenshot saved" for two seconds
                 return window, lines[0][len(said):]
             time.sleep(0.1)
         self.fail("F12 saved no frame")
