@@ -22,9 +22,14 @@ import struct
 
 TAU = 2.0 * math.pi
 CHANNELS = 8
-# Volumes below are written for one channel alone; an eight-channel module is mixed 6 dB
-# quieter than a four-channel one, so they are all raised by MIX (up to the format's 64).
-MIX = 1.45
+# Volumes below are written for one channel alone, and the module keeps the headroom of its
+# eight channels sounding at once: none reaches the format's 64, so the loud passages stay
+# louder than the rest. The game's mixer raises the whole of the music to its level.
+MIX = 1.0
+# The last chorus of "Jingle Bells" and the last verse of "We Wish You" play fuller than the
+# rest, and the first verses of those two quieter (level 0.7): quiet and full parts about 5 LU
+# apart, the loudness range of music that breathes, none more than 4 dB under the usual level.
+LOUD = 1.3
 ROWS_PER_PATTERN = 64
 SPEED = 6
 
@@ -573,16 +578,16 @@ def arrange_jingle(song):
     verse_tune = transposed(JINGLE_VERSE, JINGLE_KEY + 12)
     chorus_tune = transposed(JINGLE_CHORUS, JINGLE_KEY + 12)
 
-    def chorus():
+    def chorus(level=1.0):
         verse(song, chorus_tune, chorus_chords, 16, (LEAD, 46), ("pads", 28), "K...B.k.K...B...",
-              ("S.s.S.s.S.s.S.s.", 36), second=(FLUTE, 28), bass="walk")
+              ("S.s.S.s.S.s.S.s.", 36), level=level, second=(FLUTE, 28), bass="walk")
 
     first = verse(song, verse_tune, verse_chords, 16, (FLUTE, 40), ("harp", 34), "K...B...K...B...",
                   ("S.s.S.s.S.s.S.s.", 32), level=0.7)
     chorus()
     verse(song, verse_tune, verse_chords, 16, (LEAD, 44), ("pads", 28), "K...B...K...B.B.",
           ("S.h.S.h.S.h.S.h.", 32), level=0.85, second=(HARP, 28), bass="walk")
-    chorus()
+    chorus(LOUD)
     return first
 
 
@@ -599,7 +604,7 @@ def arrange_wish(song):
     verse(song, tune, harmony, 12, (LEAD, 44), ("harp", 32), "K...k...B...", ("S.h.s.h.s.h.", 34),
           second=(FLUTE, 26), bass="walk", sparkle=1)
     verse(song, tune, harmony, 12, (GLOCK, 50), ("pads", 30), "K...B...k.B.", ("S.s.S.s.S.s.", 36),
-          second=(FLUTE, 34, -1), sparkle=None)
+          level=LOUD, second=(FLUTE, 34, -1), sparkle=None)
     return first
 
 

@@ -40,7 +40,8 @@ def fade_edges(samples, rate, attack, release):
 def jump():
     """A quick rising 'fwip' for a hop: a chirp from 800 Hz to 2 kHz with its octave, and a
     breath of noise in the same band. It sits in 1-3 kHz, where the music is thinnest, so it
-    is heard over the music without being loud."""
+    is heard over the music without being loud: the hop plays ninety times a minute, so it
+    lifts the music by less than the catch and the button do."""
     rate, length = 44100, 0.19
     n = int(rate * length)
     noise = random.Random(3)
@@ -59,7 +60,7 @@ def jump():
         band = [y, band[0]]
         out.append(body * (tone + 6.0 * y))
     out = fade_edges(out, rate, 0.002, 0.03)
-    return "jump", rate, normalize(out, -1.5)
+    return "jump", rate, normalize(out, -3.0)
 
 
 def _bell_note(t, freq, decay, top):
@@ -99,15 +100,16 @@ def get():
 
 
 def button():
-    """A wooden tick for the pointer entering a button: two resonances and a click."""
-    rate, length = 44100, 0.12
+    """A wooden tock for the pointer entering a button: two resonances and a click, ringing
+    long enough to be heard over the music as clearly as a catch."""
+    rate, length = 44100, 0.16
     n = int(rate * length)
     noise = random.Random(7)
     out = []
     for i in range(n):
         t = i / rate
-        s = math.exp(-t / 0.016) * math.sin(TAU * 1760.0 * t)
-        s += 0.6 * math.exp(-t / 0.035) * math.sin(TAU * 880.0 * t)
+        s = math.exp(-t / 0.036) * math.sin(TAU * 1760.0 * t)
+        s += 0.6 * math.exp(-t / 0.075) * math.sin(TAU * 880.0 * t)
         s += 0.25 * math.exp(-t / 0.008) * math.sin(TAU * 2640.0 * t)
         if t < 0.002:
             s += 0.3 * (1.0 - t / 0.002) * (noise.random() * 2.0 - 1.0)

@@ -54,14 +54,14 @@ Frames Render(sound::Mixer& mixer, size_t frames) {
   return out;
 }
 
-double Median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 double Percentile(std::vector<double> values, double share) {
   std::sort(values.begin(), values.end());
   return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 // Two full passes of the music at volume 100, rendered once for the whole suite.
@@ -80,28 +80,41 @@ class ShippedMixTest : public testing::Test {
     AddMusic(mixer);
     music_ = new Frames(Render(mixer, static_cast<size_t>(2 * passSeconds_ * kRate) + 3 * kRate));
     weightedMusic_ = new Frames(test::KWeighted(*music_));
+    sound::Mixer atDefault;
+    atDefault.SetGlobalVolumes(50, -1);
+    AddMusic(atDefault);
+    const Frames pass = Render(atDefault, static_cast<size_t>(passSeconds_ * kRate));
+    defaultPeak_ = test::Peak(pass);
+    defaultMusic_ = new Frames(test::KWeighted(pass));
   }
   static void TearDownTestSuite() {
     delete music_;
     delete weightedMusic_;
+    delete defaultMusic_;
   }
 
   static double passSeconds_;
-  static Frames* music_;
-  static Frames* weightedMusic_;
+  static Frames* music_;           // at music volume 100
+  static Frames* weightedMusic_;   // the same, K-weighted
+  static Frames* defaultMusic_;    // one pass at the default step (50), K-weighted
+  static float defaultPeak_;       // of that pass before weighting
 };
+float ShippedMixTest::defaultPeak_ = 0;
 double ShippedMixTest::passSeconds_ = 0;
 Frames* ShippedMixTest::music_ = nullptr;
 Frames* ShippedMixTest::weightedMusic_ = nullptr;
+Frames* ShippedMixTest::defaultMusic_ = nullptr;
 
+// At the default music step the medley's short-term loudness never sags far below its usual
+// level, and the music alone passes the limiter untouched.
 TEST_F(ShippedMixTest, TheMusicRunsMinutesAndNeverSagsWellBelowItsUsualLevel) {
   EXPECT_GT(passSeconds_, 180.0);
-  const std::vector<double> shortTerm = test::WindowLoudness(*weightedMusic_, 3 * kRate, kRate / 10);
+  const std::vector<double> shortTerm = test::WindowLoudness(*defaultMusic_, 3 * kRate, kRate / 10);
   const double median = Median(shortTerm);
   const auto quietest = std::min_element(shortTerm.begin(), shortTerm.end());
   EXPECT_GE(*quietest, median - 4.0) << "at " << (quietest - shortTerm.begin()) / 10.0 << " s; median " << median
                                      << " LUFS";
-  EXPECT_LT(test::Peak(*music_), sound::Limiter::kThreshold) << "the music alone passes the limiter untouched";
+  EXPECT_LT(defaultPeak_, sound::Limiter::kThreshold) << "the music alone passes the limiter untouched";
 }
 
 // A player's output asks for its own buffer sizes; what the music plays must not hang on them.
@@ -124,18 +137,32 @@ TEST_F(ShippedMixTest, TheMusicIsTheSameWhateverBuffersTheOutputAsksFor) {
   for (size_t i = 0; i < whole.size(); ++i) ASSERT_EQ(joined[i], whole[i]) << "frame " << i / 2;
 }
 
-// Each effect alone at volume 75, and what it adds to the music at volume 50 where it plays:
-// the rise of the momentary loudness over the effect's loudest 0.4 s, at a placement every
-// second through a pass. The music alone stays below the limiter's threshold, so adding the
-// two renders is what the mixer does.
-TEST_F(ShippedMixTest, EffectsAreHeardOverTheMusicAndSitCloseTogether) {
+// The medley as a player hears it at the default music step (50): as loud as music usually is
+// (-20 to -17 LUFS), with quiet verses and full choruses (a loudness range of 4 LU or more).
+TEST_F(ShippedMixTest, AtTheDefaultStepTheMusicIsAsLoudAsMusicIsAndHasItsQuietAndFullParts) {
+  const double integrated = test::IntegratedLoudness(*defaultMusic_);
+  const double range = test::LoudnessRange(*defaultMusic_);
+  EXPECT_GE(integrated, -20.0);
+  EXPECT_LE(integrated, -17.0);
+  EXPECT_GE(range, 4.0);
+}
+
+// Each effect alone at the default sound step (75), and how far it lifts the music at the
+// default music step (50) where it plays: the rise of the momentary loudness over the effect's
+// loudest 0.4 s, at a placement every second through a pass. The hop, heard ninety times a
+// minute, lifts the music by at most 4 LU; the catch and the button by 2 to 6 LU; at all but the
+// loudest and the quietest tenth of the placements. The three stay within 4 LU of each other.
+// At the default step the music stays below the limiter's threshold, so adding the two renders
+// is what the mixer does.
+TEST_F(ShippedMixTest, EffectsSitOverTheMusicByTheirPartAndCloseTogether) {
   struct Case {
     const char* file;
     int32_t rate;
-    double leastRise;  // LU over the music at the worst tenth of placements
+    double least, most;  // LU of rise
   };
-  const Case cases[] = {{"jump.ogg", sound::kKeepRate, 5.0}, {"get.ogg", kFirstCatchRate, 3.0},
-                        {"button.ogg", sound::kKeepRate, 3.0}};
+  const Case cases[] = {{"jump.ogg", sound::kKeepRate, 0.0, 4.0},
+                        {"get.ogg", kFirstCatchRate, 2.0, 6.0},
+                        {"button.ogg", sound::kKeepRate, 2.0, 6.0}};
   constexpr size_t kMoment = 4 * kRate / 10;
   std::vector<double> loudest;
   for (const Case& c : cases) {
@@ -150,11 +177,11 @@ TEST_F(ShippedMixTest, EffectsAreHeardOverTheMusicAndSitCloseTogether) {
     const size_t offset = static_cast<size_t>(peak - moments.begin()) * (kRate / 100);
 
     std::vector<double> rises;
-    for (size_t at = kRate; at + offset + kMoment < static_cast<size_t>(passSeconds_ * kRate); at += kRate) {
+    for (size_t at = kRate; at + offset + kMoment < test::FrameCount(*defaultMusic_); at += kRate) {
       double music = 0, both = 0;
       for (size_t i = 0; i < kMoment; ++i) {
         for (int side = 0; side < 2; ++side) {
-          const double m = 0.5 * test::At(*weightedMusic_, at + offset + i, side);
+          const double m = test::At(*defaultMusic_, at + offset + i, side);
           const double e = test::At(effect, offset + i, side);
           music += m * m;
           both += (m + e) * (m + e);
@@ -162,10 +189,11 @@ TEST_F(ShippedMixTest, EffectsAreHeardOverTheMusicAndSitCloseTogether) {
       }
       rises.push_back(10 * std::log10(both / music));
     }
-    EXPECT_GE(Percentile(rises, 0.1), c.leastRise) << c.file;
+    EXPECT_GE(Percentile(rises, 0.1), c.least) << c.file << ", median rise " << Median(rises);
+    EXPECT_LE(Percentile(rises, 0.9), c.most) << c.file << ", median rise " << Median(rises);
   }
   const auto [quietest, loudestEffect] = std::minmax_element(loudest.begin(), loudest.end());
-  EXPECT_LE(*loudestEffect - *quietest, 6.0) << "momentary loudness of jump, catch and button: " << loudest[0] << ", "
+  EXPECT_LE(*loudestEffect - *quietest, 4.0) << "momentary loudness of jump, catch and button: " << loudest[0] << ", "
                                              << loudest[1] << ", " << loudest[2] << " LUFS";
 }
 

@@ -4,6 +4,7 @@
 // filter, then the mean power of both channels over a sliding window, in LUFS.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,41 @@ inline std::vector<double> WindowLoudness(const Frames& weighted, size_t window,
   for (size_t begin = 0; begin + window <= FrameCount(weighted); begin += hop)
     out.push_back(Lufs((prefix[begin + window] - prefix[begin]) / static_cast<double>(window)));
   return out;
+}
+
+inline double PowerOf(double lufs) { return std::pow(10.0, (lufs + 0.691) / 10); }
+
+// The mean loudness of the windows above the absolute gate (-70 LUFS) and above `relative` LU
+// under the mean of those.
+inline std::vector<double> Gated(const std::vector<double>& windows, double relative) {
+  std::vector<double> kept;
+  double sum = 0;
+  for (double l : windows)
+    if (l > -70) kept.push_back(l), sum += PowerOf(l);
+  if (kept.empty()) return kept;
+  const double gate = Lufs(sum / static_cast<double>(kept.size())) - relative;
+  std::vector<double> out;
+  for (double l : kept)
+    if (l > gate) out.push_back(l);
+  return out;
+}
+
+// Integrated loudness (BS.1770-4): momentary blocks of 0.4 s every 0.1 s, gated 10 LU under.
+inline double IntegratedLoudness(const Frames& weighted) {
+  const std::vector<double> blocks = Gated(WindowLoudness(weighted, 17640, 4410), 10);
+  double sum = 0;
+  for (double l : blocks) sum += PowerOf(l);
+  return blocks.empty() ? -70 : Lufs(sum / static_cast<double>(blocks.size()));
+}
+
+// Loudness range (EBU Tech 3342): short-term windows of 3 s every 0.1 s, gated 20 LU under,
+// from the 10th to the 95th percentile.
+inline double LoudnessRange(const Frames& weighted) {
+  std::vector<double> windows = Gated(WindowLoudness(weighted, 132300, 4410), 20);
+  if (windows.empty()) return 0;
+  std::sort(windows.begin(), windows.end());
+  auto at = [&](double share) { return windows[static_cast<size_t>(share * static_cast<double>(windows.size() - 1))]; };
+  return at(0.95) - at(0.10);
 }
 
 }  // namespace test

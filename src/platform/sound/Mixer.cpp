@@ -229,7 +229,7 @@ void Mixer::MixMusic(Music& music, float* out, uint32_t frames) {
     const auto take = static_cast<uint32_t>(std::min<size_t>(frames - done, music.FramesAhead()));
     const float* in = music.ahead.data() + 2 * music.aheadAt;
     for (uint32_t k = 0; k < take; ++k) {
-      const float gain = music.channel.volume.Next() * 0.01f * musicGain_;
+      const float gain = music.channel.volume.Next() * 0.01f * musicGain_ * kMusicGain;
       out[2 * (done + k)] += in[2 * k] * gain;
       out[2 * (done + k) + 1] += in[2 * k + 1] * gain;
     }

@@ -59,6 +59,12 @@ class Mixer {
   // was not loaded with kSampleOverPosition.
   Handle Play(Handle sample, const PlayRequest& request);
 
+  // What the music is raised by before its volumes: a module is written with the headroom its
+  // channels need at once, which leaves it quieter than music is; with this the game's medley
+  // plays at about -18.5 LUFS at the default music volume (50). From music volume 75 up its
+  // loudest notes reach the master limiter, which bends them under its ceiling.
+  static constexpr float kMusicGain = 2.8f;
+
   // flags: kMusicLoop makes the tune repeat forever. A tune is silent until PlayMusic.
   Handle AddMusic(std::unique_ptr<Tune> tune, uint32_t flags);
   bool RemoveMusic(Handle music);
