@@ -24,6 +24,30 @@ constexpr const char* kAbout =
     "Without options the game starts in the display mode the player chose last.";
 
 constexpr const char* kDetails =
+    "Controls:\n"
+    "  mouse                    the rabbit hops toward the pointer; a click presses a button\n"
+    "  Left, Right, keypad 4, 6 steer the rabbit lane by lane while held\n"
+    "  Enter                    start a game from the start screen\n"
+    "  Tab, arrow keys, Space   on the start screen: move the focus between Start and More,\n"
+    "                           press the focused one\n"
+    "  P, Space                 pause and resume\n"
+    "  O                        open Options: best results, music and sound volumes, full screen\n"
+    "  M                        mute and unmute the music and the effects together\n"
+    "  C and R held together    show the credits during play\n"
+    "  F1                       show every control until any key is pressed\n"
+    "  F12                      save a screenshot in the pictures folder\n"
+    "  Alt+Enter                switch between a window and full screen\n"
+    "  Ctrl+Plus, Ctrl+Minus    make the window one whole factor of 640x480 larger or smaller;\n"
+    "  Ctrl+0                   back to 640x480 (the window can also be resized by its edges)\n"
+    "  Esc, Alt+X               quit\n"
+    "  game controller          A starts, Start pauses, Back opens Options, the D-pad or the left\n"
+    "                           stick steers, LB and RB held together show the credits; in\n"
+    "                           Options A presses, B cancels, the D-pad moves the focus and sliders\n"
+    "\n"
+    "The keys of steering, pause, Options, mute and screenshots can be chosen in the settings file,\n"
+    "by the names SDL gives keys, several separated by commas:\n"
+    "  keys.left = Q, Left   (also keys.right, keys.pause, keys.options, keys.mute, keys.screenshot)\n"
+    "\n"
     "Files:\n"
     "  data/player.dat\n"
     "      the player's record, in the working folder beside the game's data: best level, gifts\n"
@@ -31,7 +55,8 @@ constexpr const char* kDetails =
     "  $XDG_DATA_HOME/velmora (~/.local/share/velmora when that is unset)\n"
     "      the working folder the installed launcher runs the game in\n"
     "  $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings when that is unset)\n"
-    "      the window's size, and whether full screen uses whole factors only\n";
+    "      the window's size, whether full screen uses whole factors only, mute = yes while the\n"
+    "      sound is muted, and the keys chosen\n";
 
 // Most of what the game takes beyond its loaded program as it starts (pictures, textures, the
 // frame, the mixer: some 27 MB). Where a limit leaves less than this, every loader would fail on
