@@ -22,16 +22,20 @@ DBGSYM = os.path.join(OUT, "velmora-dbgsym_1.1_amd64.deb")
 CHANGES = os.path.join(OUT, "velmora_1.1_amd64.changes")
 TOOLS = ["dpkg-buildpackage", "dh", "dpkg-deb", "dpkg-parsechangelog", "lintian", "file"]
 
-# Lintian's tags (lintian --pedantic on the .changes: the source and both binary packages) that
-# the package keeps, each with the reason: two infos that Debian 12's lintian gives and Debian
-# 13's does not. Overriding them instead would make Debian 13's lintian warn of overrides that
-# match nothing. Errors and warnings are never accepted.
+# Lintian's tags (lintian --pedantic --display-info on the .changes: the source and both binary
+# packages) that the package keeps, each with the reason; all are infos. Errors and warnings are
+# never accepted. Overriding the infos instead would make one release's lintian warn of
+# overrides that match nothing on the other.
 ACCEPTED_TAGS = {
     "package-contains-documentation-outside-usr-share-doc":
         "usr/share/games/velmora/about.html is the page the game's More button opens from its data",
     "spelling-error-in-binary":
-        "'whe' is no word of ours: GCC 12 builds the messages 'cannot set the window icon' and "
-        "'cannot switch the display' from overlapping 16-byte pieces, and lintian reads across them",
+        "Debian 12: 'whe' is no word of ours: GCC 12 builds the messages 'cannot set the window icon' "
+        "and 'cannot switch the display' from overlapping 16-byte pieces, and lintian reads across them",
+    "ored-build-depends-on-obsolete-package":
+        "Debian 13: pkg-config is the alternative after pkgconf, for Debian 12, where pkgconf is not installed",
+    "out-of-date-standards-version":
+        "Debian 13: 4.6.2 is the newest that Debian 12's lintian knows; a newer one is a warning there",
 }
 
 # Every file of the package lies under one of these; the folders above them are shared.
@@ -111,7 +115,7 @@ class PackageTest(unittest.TestCase):
         self.assertIn(", stripped", described)
 
     def test_lintian(self):
-        run = subprocess.run(["lintian", "--pedantic", "--info", "--no-tag-display-limit", CHANGES],
+        run = subprocess.run(["lintian", "--pedantic", "--display-info", "--no-tag-display-limit", CHANGES],
                              capture_output=True, text=True, timeout=600)
         self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
         tags = re.findall(r"(?m)^([EWIP]): velmora\S*(?: \w+)?: (\S+)", run.stdout)
