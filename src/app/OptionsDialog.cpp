@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/PlayerSettings.h"
 #include "audio/Audio.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
@@ -22,10 +23,13 @@ constexpr uint32_t kVolume = style::TabStop;
 constexpr uint32_t kStatistic = style::ReadOnly | style::CenterText | style::Border | style::TabStop;
 constexpr int32_t kNone = platform::kNoControlId;
 
+// The actions' names in the list of keys, in input::kActions' order.
+constexpr const char* kActionNames[input::kActionCount] = {"Left", "Right", "Pause", "Options", "Mute", "Screenshot"};
+
 platform::DialogTemplate MakeTemplate() {
   platform::DialogTemplate t;
   t.caption = "Options";
-  t.width = 132;
+  t.width = 264;  // 132 for the controls of old, as much again for the keys' column
   t.height = 153;
   t.fontFace = "MS Sans Serif";
   t.fontPoints = 8;
@@ -46,6 +50,15 @@ platform::DialogTemplate MakeTemplate() {
       {optionsid::MaxGifts, ControlKind::Edit, "", 73, 29, 45, 12, kStatistic},
       {optionsid::BestScore, ControlKind::Edit, "", 73, 41, 45, 13, kStatistic},
   };
+  // The keys in use and the mute switch, in a column of their own to the right, so the controls
+  // above keep their places and their order.
+  t.controls.push_back({kNone, ControlKind::GroupBox, "[ Keys ]", 132, 7, 125, 94, kGroup});
+  for (int32_t i = 0; i < static_cast<int32_t>(input::kActionCount); ++i) {
+    t.controls.push_back({kNone, ControlKind::Static, kActionNames[i], 139, 17 + 12 * i, 48, 12, kLabel});
+    t.controls.push_back({optionsid::FirstKeys + i, ControlKind::Static, "", 188, 17 + 12 * i, 64, 12, kLabel});
+  }
+  t.controls.push_back({optionsid::Mute, ControlKind::CheckBox, "Mute music and sounds", 146, 106, 104, 12,
+                        style::AutoCheck | style::CenterText | style::CenterVertically | style::TabStop});
   return t;
 }
 
@@ -95,6 +108,9 @@ void InitOptions(platform::Dialog& dialog) {
   dialog.SetTrackbarPos(optionsid::MusicVolume, record.musicVolume + 1);
   dialog.SetTrackbarPos(optionsid::SoundVolume, record.soundVolume + 1);
   dialog.SetCheck(optionsid::Fullscreen, record.windowed == 0);
+  dialog.SetCheck(optionsid::Mute, Muted());
+  for (size_t i = 0; i < input::kActionCount; ++i)
+    dialog.SetItemText(optionsid::FirstKeys + static_cast<int32_t>(i), input::KeyNames(KeysInUse(), input::kActions[i]));
 }
 
 void ApplyOptions(const platform::Dialog& dialog) {
@@ -103,6 +119,7 @@ void ApplyOptions(const platform::Dialog& dialog) {
   record.soundVolume = static_cast<uint8_t>(dialog.GetTrackbarPos(optionsid::SoundVolume) - 1);
   audio::ApplyVolumes(record.musicVolume, record.soundVolume);
   record.windowed = dialog.IsChecked(optionsid::Fullscreen) ? 0 : 1;
+  if (dialog.IsChecked(optionsid::Mute) != Muted()) SetMuted(dialog.IsChecked(optionsid::Mute));
 }
 
 }  // namespace

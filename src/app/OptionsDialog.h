@@ -14,6 +14,8 @@ namespace optionsid {
 inline constexpr int32_t Dialog = 152;
 inline constexpr int32_t Apply = 1, Fullscreen = 1018, MusicVolume = 1032, SoundVolume = 1033, BestScore = 1034,
                          MaxLevel = 1037, MaxGifts = 1038;
+// Beside them: the mute switch, and the keys in use for each action (input::kActions' order).
+inline constexpr int32_t Mute = 1040, FirstKeys = 1041;
 }  // namespace optionsid
 
 const platform::DialogTemplate& OptionsDialogTemplate();
@@ -22,7 +24,7 @@ const platform::DialogTemplate& OptionsDialogTemplate();
 const platform::DialogLook& GameDialogLook();
 
 // Reads and writes game::playerRecord (and reads game::gameState); Apply also sets the audio
-// library's global volumes.
+// library's global volumes and the mute, which the settings file keeps.
 platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
                                           intptr_t lParam);
 

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "app/OptionsDialog.h"
+#include "app/PlayerSettings.h"
+#include "audio/Audio.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/dialog/BoxFrame.h"
 #include "platform/sound/AudioLibrary.h"
+#include "support/TestSupport.h"
 #include "platform/sound/CallRecord.h"
 
 namespace {
@@ -158,6 +162,7 @@ TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
     bool classic;
   } cases[] = {{platform::DialogWay::OwnWindow, false}, {platform::DialogWay::OwnWindow, true},
                {platform::DialogWay::InFrame, false}, {platform::DialogWay::InFrame, true}};
+  int32_t clientWidth = 0;
   for (const Case& c : cases) {
     backend.SetDialogWay(c.way);
     backend.SetClassicDialogLook(c.classic);
@@ -165,7 +170,8 @@ TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
     backend.SetIdleHook([&] {
       const platform::Surface& shown = *backend.LastFrame(backend.FocusWindow());
       const bool ownWindow = backend.FocusWindow() != game;
-      const uint32_t x = ownWindow ? 3 : (640 - 240) / 2 + 6;
+      if (ownWindow) clientWidth = static_cast<int32_t>(shown.Width());  // the own window's cases come first
+      const uint32_t x = ownWindow ? 3 : static_cast<uint32_t>(platform::PlaceBoxFrame(clientWidth, 0, 0, 640, 480).client.left + 3);
       middle = shown.Pixel(x, shown.Height() / 2);
       backend.KeyDown(platform::scancode::Escape);
     });
@@ -179,6 +185,39 @@ TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
       EXPECT_GT(blue, red) << "with a touch of the winter sky's blue";
     }
   }
+}
+
+TEST_F(OptionsDialogTest, TheKeysInUseAndTheMuteSwitchWhichApplyKeepsAndCancelLeaves) {
+  test::TempDir dir;
+  const std::string settings = (dir.Path() / "settings").string();
+  backend.SetSettingsPath(settings);
+  audio::SetMuted(false);
+
+  platform::Dialog dialog = Open();
+  const char* expected[] = {"Left, Keypad 4", "Right, Keypad 6", "P, Space", "O", "M", "F12"};
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(dialog.GetItemText(id::FirstKeys + i), expected[i]) << i;
+  EXPECT_FALSE(dialog.IsChecked(id::Mute));
+
+  // Its place in the tab order is after every control of old.
+  for (int i = 0; i < 7; ++i) dialog.HandleEvent({platform::EventKind::KeyDown, 0, 0, 0, platform::scancode::Tab});
+  EXPECT_EQ(dialog.FocusedId(), id::Mute);
+
+  dialog.SetCheck(id::Mute, true);
+  dialog.SendCommand(platform::command::Cancel);
+  EXPECT_FALSE(app::Muted()) << "cancelled";
+
+  platform::Dialog applied = Open();
+  applied.SetCheck(id::Mute, true);
+  applied.SendCommand(platform::command::Ok);
+  EXPECT_TRUE(app::Muted());
+  EXPECT_EQ(test::ReadFile(settings), "mute = yes\n");
+  EXPECT_TRUE(Open().IsChecked(id::Mute)) << "the box shows the mute as it is";
+
+  platform::Dialog unmuted = Open();
+  unmuted.SetCheck(id::Mute, false);
+  unmuted.SendCommand(platform::command::Ok);
+  EXPECT_FALSE(app::Muted());
+  EXPECT_EQ(test::ReadFile(settings), "mute = no\n");
 }
 
 }  // namespace

@@ -127,3 +127,23 @@ TEST_F(DialogLookTest, AButtonIsLitUnderThePointerAndHeldAndACheckedBoxCarriesIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogPainterTest, TextTooWideForItsPlaceIsCutWithDots) {
+  // Without a font every character is one average width, 6 pixels here.
+  platform::Surface frame(10, 10);
+  const platform::DialogPainter painter(frame, nullptr, kBase);
+  struct Case {
+    const char* text;
+    int32_t width;
+    const char* shown;
+  } cases[] = {{"Left, Keypad 4", 84, "Left, Keypad 4"},
+               {"Left, Keypad 4", 83, "Left, Keyp..."},
+               {"Left, Keypad 4", 60, "Left, K..."},
+               {"Left", 10, "..."},
+               {"", 0, ""}};
+  for (const Case& c : cases) EXPECT_EQ(painter.Fitted(c.text, c.width), c.shown) << c.text << " in " << c.width;
+}
+
+}  // namespace

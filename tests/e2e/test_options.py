@@ -72,9 +72,10 @@ class OptionsTest(e2e.GameTestCase):
                 _, _, game = e2e.read_png(self.folder.file("game.png"))
                 width, height, rows = e2e.read_png(self.folder.file("dialog.png"))
                 self.assertEqual((width, height), (640, 480))
-                # The dialog's light face covers the middle of the dark night sky.
-                r, g, b, _ = rows[240][320]
-                self.assertGreater(min(r, g, b), 200)
+                # The dialog's light face covers the middle of the dark night sky (a line or a letter
+                # may cross it).
+                middle = [rows[y][x] for y in range(230, 251) for x in range(310, 331)]
+                self.assertGreater(sum(1 for (r, g, b, _) in middle if min(r, g, b) > 200), len(middle) * 3 // 4)
                 r, g, b, _ = rows[20][20]
                 self.assertLess(b + g + r, 3 * 200)
                 # Drawn inside the frame, the game around the box is dimmed to half; a window of its

@@ -48,9 +48,11 @@ void DrawPushButton(DialogPainter& painter, const DialogControl& control, Contro
 }
 
 void DrawStatic(DialogPainter& painter, const DialogControl& control) {
+  DialogControl shown = control;
+  shown.text = painter.Fitted(control.text, control.rect.right - control.rect.left);
   int32_t x = 0, y = 0;
-  PlaceText(painter, control, control.rect, x, y);
-  painter.Text(x, y, control.text, dialogcolor::Text);
+  PlaceText(painter, shown, shown.rect, x, y);
+  painter.Text(x, y, shown.text, dialogcolor::Text);
 }
 
 void DrawGroupBox(DialogPainter& painter, const DialogControl& control) {

@@ -147,6 +147,13 @@ void DialogPainter::VerticalLine(int32_t x, int32_t top, int32_t bottom, uint32_
   Fill({x, top, x + 1, bottom}, color);
 }
 
+std::string DialogPainter::Fitted(const std::string& text, int32_t width) const {
+  if (TextWidth(text) <= width) return text;
+  std::string shortened = text;
+  while (!shortened.empty() && TextWidth(shortened + "...") > width) shortened.pop_back();
+  return shortened + "...";
+}
+
 int32_t DialogPainter::TextWidth(const std::string& text) const {
   TextSize size;
   if (font_ && font_->MeasureText(text, &size) == kOk && (size.cx > 0 || text.empty())) return size.cx;

@@ -54,6 +54,8 @@ class DialogPainter {
   void Stroke(float x0, float y0, float x1, float y1, float width, uint32_t color);
 
   int32_t TextWidth(const std::string& text) const;
+  // The text, or as much of it as fits in `width` followed by "...".
+  std::string Fitted(const std::string& text, int32_t width) const;
   int32_t LineHeight() const { return lineHeight_; }
   void Text(int32_t x, int32_t y, const std::string& text, uint32_t color);
 

@@ -55,11 +55,12 @@ void DrawPushButton(DialogPainter& painter, const DialogControl& control, Contro
 
 void DrawStatic(DialogPainter& painter, const DialogControl& control, const DialogLook& look) {
   const Rect& r = control.rect;
-  const int32_t width = painter.TextWidth(control.text);
+  const std::string text = painter.Fitted(control.text, r.right - r.left);
+  const int32_t width = painter.TextWidth(text);
   int32_t x = control.HasStyle(controlstyle::CenterText) ? r.left + (r.right - r.left - width) / 2 : r.left;
   x = std::max(x, r.left);
   const int32_t y = control.HasStyle(controlstyle::CenterVertically) ? CenteredTop(r, painter.LineHeight()) : r.top;
-  painter.Text(x, y, control.text, look.text);
+  painter.Text(x, y, text, look.text);
 }
 
 // A flat card with a soft rim; its caption sits in a small tab over the top edge.
