@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gfx/PropertyKeys.h"
 #include "platform/device/ImageFile.h"
 #include "platform/report/Report.h"
 
@@ -96,6 +97,19 @@ std::unique_ptr<platform::Texture> DImage::CreateTextureFromRect(const platform:
 
   device->CopyRects(source, &rect, *level, 0, 0);
   return texture;
+}
+
+void DImage::ReadPlacement(const props::PropertyNode& node, Placement& placement) {
+  ReadIntKey(node, "Width", width);
+  ReadIntKey(node, "Height", height);
+  ReadIntKey(node, "SourceX", placement.sourceX);
+  ReadIntKey(node, "SourceY", placement.sourceY);
+  ReadIntKey(node, "DestX", placement.destX);
+  ReadIntKey(node, "DestY", placement.destY);
+}
+
+platform::Rect DImage::SourceRect(const Placement& placement) const {
+  return {placement.sourceX, placement.sourceY, int32_t{placement.sourceX} + width, int32_t{placement.sourceY} + height};
 }
 
 }  // namespace gfx

@@ -12,6 +12,15 @@
 
 namespace gfx {
 
+// Which part of its picture a drawable shows, and where on the screen: the rectangle's size is the
+// picture's own (DImage's width and height) unless the element says otherwise.
+struct Placement {
+  uint16_t sourceX = 0;
+  uint16_t sourceY = 0;
+  int32_t destX = 0;
+  int32_t destY = 0;
+};
+
 class DImage {
  public:
   DImage() = default;
@@ -28,6 +37,11 @@ class DImage {
   // not decode gives a 0 by 0 surface and is named once on stderr.
   static std::unique_ptr<platform::Surface> LoadImageSurface(platform::Device* device, const std::string& path,
                                                              uint16_t& width, uint16_t& height);
+  // Reads the element's Width, Height, SourceX, SourceY, DestX and DestY, each once; a key that is
+  // absent leaves its field as it was.
+  void ReadPlacement(const props::PropertyNode& node, Placement& placement);
+  // The rectangle of the picture `placement` shows.
+  platform::Rect SourceRect(const Placement& placement) const;
   // A texture holding `rect` of `source` at its top-left corner, transparent black elsewhere.
   std::unique_ptr<platform::Texture> CreateTextureFromRect(const platform::Surface& source, const platform::Rect& rect);
 

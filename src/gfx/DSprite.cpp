@@ -10,12 +10,7 @@ namespace gfx {
 void DSprite::Load(const props::PropertyNode* node, platform::Device* dev) {
   DImage::Load(node, dev);
   if (!node) return;
-  ReadIntKey(*node, "Width", width);
-  ReadIntKey(*node, "Height", height);
-  ReadIntKey(*node, "SourceX", sourceX);
-  ReadIntKey(*node, "SourceY", sourceY);
-  ReadIntKey(*node, "DestX", destX);
-  ReadIntKey(*node, "DestY", destY);
+  ReadPlacement(*node, *this);
   ReadFloatKey(*node, "Angle", angle);
   ReadFloatKey(*node, "ScaleX", scaleX);
   ReadFloatKey(*node, "ScaleY", scaleY);
@@ -24,8 +19,7 @@ void DSprite::Load(const props::PropertyNode* node, platform::Device* dev) {
   ReadIntKey(*node, "ColorB", colorB);
   ReadIntKey(*node, "Alpha", alpha);
 
-  const platform::Rect rect{sourceX, sourceY, int32_t{sourceX} + width, int32_t{sourceY} + height};
-  texture = CreateTextureFromRect(*surface, rect);
+  texture = CreateTextureFromRect(*surface, SourceRect(*this));
 }
 
 void DSprite::Draw() { DrawWithTexture(texture.get()); }

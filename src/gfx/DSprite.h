@@ -11,7 +11,7 @@
 
 namespace gfx {
 
-class DSprite : public DImage {
+class DSprite : public DImage, public Placement {
  public:
   DSprite() = default;
   ~DSprite() { Release(); }
@@ -30,10 +30,6 @@ class DSprite : public DImage {
   // alpha << 24 | colorR << 16 | colorG << 8 | colorB.
   uint32_t VertexColor() const;
 
-  uint16_t sourceX = 0;
-  uint16_t sourceY = 0;
-  int32_t destX = 0;
-  int32_t destY = 0;
   float angle = 0.0f;
   float scaleX = 1.0f;
   float scaleY = 1.0f;

@@ -18,17 +18,12 @@ void GUIButton::Load(const props::PropertyNode* node, platform::Device* dev) {
   if (!node) return;
   // The image holds the normal state above the highlighted one.
   height = static_cast<uint16_t>(height / 2);
-  ReadIntKey(*node, "Width", width);
-  ReadIntKey(*node, "Height", height);
-  ReadIntKey(*node, "SourceX", sourceX);
-  ReadIntKey(*node, "SourceY", sourceY);
-  ReadIntKey(*node, "DestX", destX);
-  ReadIntKey(*node, "DestY", destY);
+  ReadPlacement(*node, *this);
   ReadFloatKey(*node, "FadeTime", fadeTime);
 
-  const int32_t left = sourceX, top = sourceY;
-  normalTexture = CreateTextureFromRect(*surface, {left, top, left + width, top + height});
-  litTexture = CreateTextureFromRect(*surface, {left, top + height, left + width, top + 2 * height});
+  const platform::Rect normal = SourceRect(*this);
+  normalTexture = CreateTextureFromRect(*surface, normal);
+  litTexture = CreateTextureFromRect(*surface, {normal.left, normal.bottom, normal.right, normal.bottom + height});
 }
 
 void GUIButton::UpdateHover(uint16_t x, uint16_t y) {

@@ -11,7 +11,7 @@
 
 namespace gfx {
 
-class GUIButton : public DImage {
+class GUIButton : public DImage, public Placement {
  public:
   GUIButton() = default;
   ~GUIButton() { Release(); }
@@ -26,10 +26,6 @@ class GUIButton : public DImage {
   // The highlighted quad's alpha: fade / fadeTime × 255 truncated, 0 without a fade time.
   uint8_t LitAlpha() const;
 
-  uint16_t sourceX = 0;
-  uint16_t sourceY = 0;
-  int32_t destX = 0;
-  int32_t destY = 0;
   std::unique_ptr<platform::Texture> normalTexture;
   std::unique_ptr<platform::Texture> litTexture;
   int32_t hovered = 0;

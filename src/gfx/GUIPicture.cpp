@@ -17,14 +17,8 @@ constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 void GUIPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
   DImage::Load(node, dev);
   if (!node) return;
-  ReadIntKey(*node, "Width", width);
-  ReadIntKey(*node, "Height", height);
-  ReadIntKey(*node, "SourceX", sourceX);
-  ReadIntKey(*node, "SourceY", sourceY);
-  ReadIntKey(*node, "DestX", destX);
-  ReadIntKey(*node, "DestY", destY);
-  const platform::Rect rect{sourceX, sourceY, int32_t{sourceX} + width, int32_t{sourceY} + height};
-  texture = CreateTextureFromRect(*surface, rect);
+  ReadPlacement(*node, *this);
+  texture = CreateTextureFromRect(*surface, SourceRect(*this));
 }
 
 void GUIPicture::Draw() {

@@ -12,7 +12,7 @@
 
 namespace gfx {
 
-class GUIPicture : public DImage {
+class GUIPicture : public DImage, public Placement {
  public:
   GUIPicture() = default;
   ~GUIPicture() { Release(); }
@@ -21,10 +21,6 @@ class GUIPicture : public DImage {
   void Draw();
   void Release();
 
-  uint16_t sourceX = 0;
-  uint16_t sourceY = 0;
-  int32_t destX = 0;
-  int32_t destY = 0;
   std::unique_ptr<platform::Texture> texture;
 };
 
