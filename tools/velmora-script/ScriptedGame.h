@@ -3,9 +3,7 @@
 // The real game with every framework callback noted by name, for the state dump.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "CallbackLog.h"
 #include "app/GameApp.h"
 
 namespace script {
@@ -40,10 +38,10 @@ class ScriptedGame : public app::GameApp {
     return GameApp::CleanupOnce(); }
 
   // The callbacks in the order they were entered.
-  std::vector<const char*> callbacks;
+  CallbackLog callbacks;
 
  private:
-  void Note(const char* name) { callbacks.push_back(name); }
+  void Note(const char* name) { callbacks.Note(name); }
 };
 
 }  // namespace script

@@ -120,7 +120,7 @@ std::string DumpState(const ScriptedGame& game, long frames, const platform::sou
   DumpInput(json, game);
   DumpAudio(json, audio);
   json.Key("callbacks").BeginArray();
-  for (const char* name : game.callbacks) json.String(name);
+  game.callbacks.ForEach([&json](const char* name) { json.String(name); });
   json.EndArray();
   json.EndObject();
   return json.Text();
