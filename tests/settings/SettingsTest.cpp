@@ -60,17 +60,18 @@ TEST(SettingsTest, StoreMakesTheFoldersAndKeepsWhatOthersWrote) {
 }
 
 TEST(SettingsTest, FailuresAreSaidAndChangeNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   test::TempDir dir;
   std::filesystem::create_directories(dir.Path() / "locked");
   const std::string path = (dir.Path() / "locked/settings").string();
   test::WriteFile(path, "mute = yes\n");
-  ::chmod((dir.Path() / "locked").c_str(), 0500);
-  platform::ReportCapture reports;
-  EXPECT_FALSE(platform::settings::Store(path, {{"mute", "no"}}, "the mute switch"));
-  ::chmod((dir.Path() / "locked").c_str(), 0700);
-  EXPECT_EQ(test::ReadFile(path), "mute = yes\n");
-  EXPECT_NE(reports.Text().find("the mute switch is not kept"), std::string::npos) << reports.Text();
+  test::AsOrdinaryUser(dir.Path(), [&] {
+    ::chmod((dir.Path() / "locked").c_str(), 0500);
+    platform::ReportCapture reports;
+    EXPECT_FALSE(platform::settings::Store(path, {{"mute", "no"}}, "the mute switch"));
+    ::chmod((dir.Path() / "locked").c_str(), 0700);
+    EXPECT_EQ(test::ReadFile(path), "mute = yes\n");
+    EXPECT_NE(reports.Text().find("the mute switch is not kept"), std::string::npos) << reports.Text();
+  });
 }
 
 TEST(SettingsTest, TheBackendSaysWhereTheFileIsAndTheHeadlessOneKeepsNone) {
