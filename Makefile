@@ -6,16 +6,21 @@
 # make asan  — the same suites in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # make assets — regenerate data/ and the icons from assets/ (needs python3, rsvg-convert, oggenc)
 # make package — the Debian source and binary packages (dpkg-buildpackage) in $(BUILD)/deb/
+# make web   — the browser build in $(WEB_BUILD)/site/ (Emscripten); make serve-web serves it
 BUILD ?= build
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
+# Emscripten's optimizer finds its modules there where Node.js is not Debian's own.
+EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test asan setup setup-run build build-game assets package bench fuzz clean
+.PHONY: run test asan setup setup-run setup-web build build-game web serve-web web-test-tools assets package bench fuzz clean
 
 # Playing needs neither the test suites nor the benchmarks, nor what they are built with.
 run: build-game
 	./$(BUILD)/velmora
 
-test: build
+test: build web web-test-tools
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan: setup
@@ -30,8 +35,29 @@ setup-run:
 	bash scripts/setup.sh run
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
+	  -DVELMORA_WEB_SITE=$(abspath $(WEB_BUILD))/site
 	cmake --build $(BUILD) -j $(JOBS)
+
+setup-web:
+	bash scripts/setup.sh web
+
+# The native build renders the music for the page, then Emscripten builds the page.
+web: setup-web
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target velmora-music-loop
+	$(EMSDK_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVELMORA_MUSIC_LOOP_TOOL=$(abspath $(BUILD))/velmora-music-loop
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# playwright-core for the browser tests, from npm into the build folder, as the lockfile says.
+web-test-tools: setup
+	mkdir -p $(BUILD)/web-tests
+	cp web/tests/package.json web/tests/package-lock.json $(BUILD)/web-tests/
+	cd $(BUILD)/web-tests && npm ci --no-audit --no-fund --loglevel=error
 
 build-game: setup-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
@@ -50,4 +76,4 @@ fuzz: setup
 	bash fuzz/run.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

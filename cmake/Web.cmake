@@ -24,16 +24,6 @@ add_custom_command(
   COMMENT "Rendering the music into one loop")
 add_custom_target(web_music DEPENDS ${music_ogg})
 
-# The stb headers alone, not the rest of the system's include folder.
-set(stb_include ${CMAKE_BINARY_DIR}/stb-include)
-file(MAKE_DIRECTORY ${stb_include})
-file(CREATE_LINK /usr/include/stb ${stb_include}/stb SYMBOLIC)
-add_library(vm_stb_headers INTERFACE)
-target_include_directories(vm_stb_headers SYSTEM INTERFACE ${stb_include})
-
-velmora_module(vm_backend_stb platform/backend/stb vm_codecs vm_stb_headers)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/backend/stb/StbLibraries.cpp PROPERTIES COMPILE_OPTIONS "-w")
-velmora_module(vm_backend_web platform/backend/web vm_backend_api vm_device)
 
 file(GLOB data_images CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/images/*)
 file(GLOB data_sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/sounds/*)

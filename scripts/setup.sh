@@ -5,8 +5,11 @@
 #   bash scripts/setup.sh run     building and playing (`make run`)
 #   bash scripts/setup.sh test    that, and what the tests and the package add (the default)
 #   bash scripts/setup.sh ci      that, and what CI's own stages add (.ci/run)
-# The sets are the files in scripts/packages/: `test` builds on `run`. A name may hold
-# ${clang}, the major version of the clang installed (or the release's default clang), so the
+#   bash scripts/setup.sh web     building and playing, and the browser build (`make web`)
+# The sets are the files in scripts/packages/: `test` and `web` build on `run`, `test` takes in
+# `web`, and `ci` builds on `test`; a package in two sets is asked for once. A name followed by
+# ?COMMAND is needed only where COMMAND is not on the PATH. A name may hold ${clang}, the major
+# version of the clang installed (or the release's default clang), so the
 # runtime that matches the compiler is chosen on every Debian release.
 # Installing needs root once: as root it runs apt-get, with sudo it says so and uses it,
 # otherwise it prints the command to run as root and exits with status 1.
@@ -17,9 +20,10 @@ lists=$(cd "$(dirname "$0")/packages" && pwd)
 purpose=${1:-test}
 case $purpose in
   run) sets=(run) ;;
-  test) sets=(run test) ;;
-  ci) sets=(run test ci) ;;
-  *) echo "usage: scripts/setup.sh [run|test|ci]" >&2; exit 2 ;;
+  test) sets=(run test web) ;;
+  ci) sets=(run test web ci) ;;
+  web) sets=(run web) ;;
+  *) echo "usage: scripts/setup.sh [run|test|ci|web]" >&2; exit 2 ;;
 esac
 
 # The clang that is installed, or else the one the release's `clang` package would bring
@@ -48,6 +52,10 @@ names() {
       line=${line%%#*}
       line=${line//[[:space:]]/}
       [ -n "$line" ] || continue
+      if [[ $line == *'?'* ]]; then
+        command -v "${line#*\?}" >/dev/null 2>&1 && continue
+        line=${line%%\?*}
+      fi
       if [[ $line == *'${clang}'* ]]; then
         [ -n "$clang" ] || continue  # a release this script does not know, before apt-get update
         line=${line//'${clang}'/$clang}
@@ -65,7 +73,10 @@ missing_packages() {
   clang=$(clang_major)
   missing=()
   local name
+  local -A seen=()
   for name in $(names); do
+    [ -z "${seen[$name]:-}" ] || continue
+    seen[$name]=1
     installed "$name" || missing+=("$name")
   done
 }

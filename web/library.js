@@ -63,6 +63,18 @@ mergeInto(LibraryManager.library, {
       wake();
     },
 
+    // Tests of a stepped run (?step): the game waits at its first frame until told to go on;
+    // step(n) lets n frames pass and resolves once the game waits again.
+    ready: function() { return !!VelmoraPage.wake && !VelmoraPage.waitingForEvent; },
+    step: function(n) {
+      return new Promise(function(resolve) {
+        if (n <= 0) return resolve();
+        VelmoraPage.stepBudget = n - 1;
+        VelmoraPage.stepDone = resolve;
+        VelmoraPage.resume();
+      });
+    },
+
     // Where a frame of w by h goes in the stage: the same rule as the desktop's.
     fit: function(outW, outH, w, h) {
       if (outW <= 0 || outH <= 0) return {x: 0, y: 0, w: 0, h: 0, scale: 0};

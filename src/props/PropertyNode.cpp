@@ -3,8 +3,11 @@
 #include "props/PropertyNode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -38,6 +41,21 @@ int32_t TextToInt(std::string_view text) {
   }
   const int64_t value = negative ? -magnitude : magnitude;
   return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+}
+
+// libc++ before version 17 (the browser build's) has no from_chars for floating point; there
+// strtod reads the same text, the C locale being the only one it has.
+std::errc ParseDouble(const char* first, const char* last, double& value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  const std::string text(first, last);
+  errno = 0;
+  const double parsed = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE) return std::errc::result_out_of_range;
+  value = parsed;
+  return std::errc();
+#else
+  return std::from_chars(first, last, value, std::chars_format::general).ec;
+#endif
 }
 
 // from_chars leaves the value alone when the text names a number beyond double's range. Such a
@@ -89,8 +107,7 @@ float TextToFloat(std::string_view text) {
   const char* first = mantissa.data();
   const char* last = exponent.empty() ? mantissa.data() + mantissa.size() : exponent.data() + exponent.size();
   double value = 0.0;
-  const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) value = BeyondDoubleRange(mantissa, exponent);
+  if (ParseDouble(first, last, value) == std::errc::result_out_of_range) value = BeyondDoubleRange(mantissa, exponent);
   return static_cast<float>(negative ? -value : value);
 }
 

@@ -42,6 +42,7 @@ LIBRARIES = [
     (re.compile(r"fontconfig/"), "FONTCONFIG"),
     (re.compile(r"vorbis/"), "VORBISFILE"),
     (re.compile(r"libopenmpt/"), "OPENMPT"),
+    (re.compile(r"^stb/"), "STB"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -106,7 +107,7 @@ def read_link_lines(cmake):
     """{module: (modules linked, libraries linked)} from the velmora_module lines."""
     targets, lines = {}, {}
     text = open(cmake, encoding="utf-8").read()
-    for match in re.finditer(r"^velmora_module\(([^)]*)\)", text, re.M):
+    for match in re.finditer(r"^\s*velmora_module\(([^)]*)\)", text, re.M):
         target, folder, *deps = match.group(1).split()
         targets[target] = folder
         lines[folder] = deps

@@ -26,9 +26,14 @@ REAL_TOOLS = ["bash", "sed", "grep", "cut", "dirname", "cat", "env"]
 
 
 def listed(name):
-    """The package names of scripts/packages/NAME, as written."""
+    """The package names of scripts/packages/NAME, as written, less any ?COMMAND."""
     with open(os.path.join(ROOT, "scripts", "packages", name)) as f:
-        return [line.split("#")[0].strip() for line in f if line.split("#")[0].strip()]
+        return [line.split("#")[0].strip().split("?")[0] for line in f if line.split("#")[0].strip()]
+
+
+def once(names):
+    """The names in their first places, each once."""
+    return list(dict.fromkeys(names))
 
 
 class SetupTest(unittest.TestCase):
@@ -75,8 +80,10 @@ class SetupTest(unittest.TestCase):
     def test_each_purpose_installs_its_own_set_and_no_more(self):
         run_set = listed("run")
         test_set = [n.replace("${clang}", "14") for n in listed("test")]
-        for purpose, wanted in [("run", run_set), ("test", run_set + test_set), (None, run_set + test_set),
-                                ("ci", run_set + test_set + listed("ci"))]:
+        web_set = listed("web")
+        everything = once(run_set + test_set + web_set)
+        for purpose, wanted in [("run", run_set), ("test", everything), (None, everything),
+                                ("web", once(run_set + web_set)), ("ci", once(everything + listed("ci")))]:
             with self.subTest(purpose=purpose):
                 if os.path.exists(self.log):
                     os.remove(self.log)
@@ -87,6 +94,24 @@ class SetupTest(unittest.TestCase):
                 self.assertEqual(self.installs(commands), wanted)
         self.assertNotIn("libgtest-dev", run_set)
         self.assertNotIn("clang", run_set)
+        self.assertIn("emscripten", web_set)
+        self.assertNotIn("chromium", web_set)
+
+    def test_a_package_is_left_out_where_the_command_it_stands_for_is_there(self):
+        # Node.js from elsewhere brings npm with it, and conflicts with Debian's npm package.
+        self.assertIn("npm", listed("test"))
+        npm = os.path.join(self.bin, "npm")
+        for present, wanted in [(False, True), (True, False)]:
+            with self.subTest(npm_on_path=present):
+                if present:
+                    with open(npm, "w") as f:
+                        f.write("#!/bin/bash\n")
+                    os.chmod(npm, 0o755)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                run, commands = self.run_setup("test", uid=0)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual("npm" in self.installs(commands), wanted)
 
     def test_only_what_is_missing_is_installed(self):
         self.set_installed([n for n in listed("run") if n != "libopenmpt-dev"])

@@ -18,7 +18,10 @@ namespace platform::sound {
 
 // A fully decoded sound at its own rate: interleaved left and right frames.
 using SampleData = SoundClip;
+// libc++ before 17 (the browser build's) makes no vector in a constant expression.
+#if !defined(_LIBCPP_VERSION) || _LIBCPP_VERSION >= 170000
 static_assert(SoundClip{}.rate == kOutputRate);
+#endif
 
 // Arguments of one sample play; the kKeep values take the sample's own.
 struct PlayRequest {

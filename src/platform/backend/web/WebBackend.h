@@ -38,6 +38,8 @@ class WebBackend : public Backend {
   void SetWindowIcon(WindowId window, const Surface& icon) override;
   bool SetFullscreen(WindowId window, bool fullscreen) override;
   void Present(WindowId window, const Surface& frame) override;
+  // A page has no second window to keep over the first: dialogs are drawn in the game's frame.
+  DialogWay DialogWayFor(WindowId) override { return DialogWay::InFrame; }
   bool PollEvent(Event& event) override;
   bool WaitEvent(Event& event, int timeoutMs) override;
   void WaitForNextFrame() override;
