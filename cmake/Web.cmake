@@ -35,9 +35,10 @@ set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora SUFFIX .js RUNT
 target_link_libraries(velmora_web PRIVATE vm_app vm_backend_web vm_backend_stb vm_context)
 string(JOIN " " web_link_options
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
-  "-sASYNCIFY_IMPORTS=[\"velmora_web_wait_frame\",\"velmora_web_wait_event\"]"
+  "-sASYNCIFY_IMPORTS=[\"velmora_web_wait_frame\",\"velmora_web_wait_event\",\"velmora_web_halt\"]"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_velmora_web_event\",\"_velmora_web_render_audio\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js --pre-js ${CMAKE_SOURCE_DIR}/web/storage.js
   --preload-file ${CMAKE_SOURCE_DIR}/data/properties.xml@/data/properties.xml
   --preload-file ${CMAKE_SOURCE_DIR}/data/images@/data/images

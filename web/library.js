@@ -41,9 +41,12 @@ mergeInto(LibraryManager.library, {
     stepBudget: 0,
     stepDone: null,
     unloading: false,
+    ended: false,
     audio: null,
     audioFrames: 0,
     audioWanted: false,
+    audioCalls: 0,
+    audioPeak: 0,
     started: false,
     frameCosts: [],
     firstPictureMs: -1,
@@ -55,6 +58,7 @@ mergeInto(LibraryManager.library, {
 
     resume: function() {
       var wake = VelmoraPage.wake;
+      if (VelmoraPage.ended) return;
       if (!wake) return;
       VelmoraPage.wake = null;
       VelmoraPage.waitingForEvent = false;
@@ -197,7 +201,8 @@ mergeInto(LibraryManager.library, {
         if (!VelmoraPage.order.length) return;
         VelmoraPage.unloading = true;
         VelmoraPage.post(K.CloseRequested, VelmoraPage.order[0], 0, 0, 0, false);
-        VelmoraPage.resume();
+        VelmoraPage.resume();  // the game runs to its end here and now
+        if (Module['keepNow']) Module['keepNow']();
       });
       window.addEventListener('resize', VelmoraPage.layout);
       document.addEventListener('fullscreenchange', VelmoraPage.layout);
@@ -229,10 +234,15 @@ mergeInto(LibraryManager.library, {
           return;
         }
         var samples = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + 2 * n);
+        var peak = 0;
         for (var i = 0; i < n; ++i) {
           left[i] = samples[2 * i];
           right[i] = samples[2 * i + 1];
+          peak = Math.max(peak, Math.abs(left[i]), Math.abs(right[i]));
         }
+        // What the tests see of the sound: that it is asked for, and that it is not silence.
+        ++VelmoraPage.audioCalls;
+        VelmoraPage.audioPeak = Math.max(VelmoraPage.audioPeak, peak);
       };
       node.connect(context.destination);
       VelmoraPage.audio = context;
@@ -240,6 +250,13 @@ mergeInto(LibraryManager.library, {
       if (context.state === 'suspended') context.resume();
     },
   },
+
+  // A save ends with fsync, which here would wait for a whole sync of the kept folder with
+  // IndexedDB, and when the page goes away there is no time to wait. The files are whole in
+  // memory once written; the backend hands them to the storage after each save, and at once
+  // when the page goes away.
+  fd_sync__sig: 'ii',
+  fd_sync: function(fd) { return 0; },
 
   velmora_web_now_ms: function() { return performance.now(); },
   velmora_web_epoch_ms: function() { return performance.timeOrigin + performance.now(); },
@@ -395,7 +412,19 @@ mergeInto(LibraryManager.library, {
     if (Module['keepSaved']) Module['keepSaved']();
   },
 
+  // The game has ended: its sound stops, a test's step comes back, and the page offers to play
+  // again. The game's code stays asleep for good, so nothing unwinds through the browser.
+  velmora_web_ended__deps: ['$VelmoraPage', 'velmora_web_close_audio'],
   velmora_web_ended: function(code) {
+    _velmora_web_close_audio();
+    VelmoraPage.ended = true;
+    var done = VelmoraPage.stepDone;
+    VelmoraPage.stepDone = null;
+    if (done) done();
     if (Module['gameEnded']) Module['gameEnded'](code);
+  },
+
+  velmora_web_halt: function() {
+    Asyncify.handleSleep(function() {});
   },
 });

@@ -45,7 +45,9 @@
       ended.hidden = false;
       document.getElementById('again').onclick = function() { location.reload(); };
     },
-    onAbort: function(what) { fail(String(what)); },
+    onAbort: function(what) {
+      fail(/wasm/.test(String(what)) ? 'velmora.wasm did not come from the server' : String(what));
+    },
     setStatus: function() {},
   };
   window.addEventListener('error', function(e) {

@@ -24,6 +24,7 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
   addRunDependency('velmora-saved');
   FS.syncfs(true, function(error) {
     if (error) velmoraStorage.refused(error);
+    else velmoraStorage.takeBack();
     removeRunDependency('velmora-saved');
   });
 }]);
@@ -38,10 +39,57 @@ Module['keepSaved'] = function() {
   FS.syncfs(false, function(error) {
     velmoraStorage.busy = false;
     if (error) return velmoraStorage.refused(error);
-    if (Module['onKept']) Module['onKept']();
+    Module['keptCount'] = (Module['keptCount'] || 0) + 1;
+    if (velmoraStorage.afterKeep) velmoraStorage.afterKeep();
+    velmoraStorage.afterKeep = null;
     if (velmoraStorage.again) {
       velmoraStorage.again = false;
       Module['keepSaved']();
     }
   });
+};
+
+// Leaving the page leaves no time for IndexedDB, whose work is all asynchronous and ends with
+// the page: there the kept files go into the page's synchronous storage instead, and the next
+// start takes them back into IndexedDB.
+var kBridge = 'velmora-unsynced:';
+
+Module['keepNow'] = function() {
+  if (!velmoraStorage.usable) return;
+  try {
+    FS.readdir('/saved').forEach(function(name) {
+      var path = '/saved/' + name, stat = FS.stat(path);
+      if (!FS.isFile(stat.mode)) return;
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      localStorage.setItem(kBridge + path, JSON.stringify({mtime: stat.mtime.getTime(), data: btoa(text)}));
+    });
+  } catch (error) {
+    velmoraStorage.refused(error);
+  }
+};
+
+// Files the last visit could not hand to IndexedDB, where they are newer than its own.
+velmoraStorage.takeBack = function() {
+  var taken = [];
+  try {
+    for (var i = 0; i < localStorage.length; ++i) {
+      var key = localStorage.key(i);
+      if (key.indexOf(kBridge) !== 0) continue;
+      var path = key.substring(kBridge.length), entry = JSON.parse(localStorage.getItem(key));
+      var known = FS.analyzePath(path).exists ? FS.stat(path).mtime.getTime() : -1;
+      if (entry.mtime > known) {
+        var text = atob(entry.data), bytes = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+        FS.writeFile(path, bytes);
+        FS.utime(path, entry.mtime, entry.mtime);
+      }
+      taken.push(key);
+    }
+  } catch (error) {
+    return;  // no synchronous storage either: nothing was left there
+  }
+  if (!taken.length) return;
+  velmoraStorage.afterKeep = function() { taken.forEach(function(key) { localStorage.removeItem(key); }); };
+  Module['keepSaved']();
 };

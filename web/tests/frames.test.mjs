@@ -11,6 +11,7 @@ import {after, before, test} from 'node:test';
 import * as h from './harness.mjs';
 
 const start = h.buttonCentre('StartScreen', 'Start');
+const options = h.buttonCentre('Game', 'Options');
 // Each moment: the script's lines up to it, where the texts are, what the native state says.
 const moments = [
   {name: 'start screen', lines: ['frames 2'], texts: ['days', 'bottom'],
@@ -25,6 +26,18 @@ const moments = [
    state: (s) => assert.deepEqual([s.state.score, s.world.smiles], [5, 1])},
   {name: 'P pauses', lines: ['key P down', 'frames 1', 'key P up', 'frames 5'], texts: ['hud', 'bonus', 'paused'],
    state: (s) => assert.equal(s.state.paused, 1)},
+  {name: 'P resumes', lines: ['key P down', 'frames 1', 'key P up', 'frames 5'], texts: ['hud', 'bonus'],
+   state: (s) => assert.equal(s.state.paused, 0)},
+  {name: 'a held click opens Options in the frame',
+   lines: [`mouse ${options.x} ${options.y}`, 'frames 3', 'press', 'frames 2', 'release', 'frames 3'],
+   texts: ['hud', 'bonus', 'dialog'], state: (s) => assert.deepEqual([s.state.paused, s.framework.ready], [1, false])},
+  // The scripted runner reads lines inside a dialog's loop and counts the frame that opened it
+  // once the dialog has closed, so the page needs two frames more to stand at the same moment.
+  {name: 'Esc closes Options', lines: ['key Escape down', 'frames 1', 'key Escape up', 'frames 3'],
+   pageLines: ['key Escape down', 'frames 3', 'key Escape up', 'frames 3'], texts: ['hud', 'bonus'],
+   state: (s) => assert.deepEqual([s.state.paused, s.framework.ready], [0, true])},
+  {name: 'the page losing the focus pauses', lines: ['focus off', 'frames 3'], texts: ['hud', 'bonus'],
+   state: (s) => assert.deepEqual([s.state.paused, s.framework.active], [1, false])},
 ];
 // Where texts are drawn (right and bottom exclusive).
 const textBoxes = {
@@ -34,12 +47,13 @@ const textBoxes = {
   intro: {left: 225, top: 230, right: 415, bottom: 256},
   bonus: {left: 530, top: 425, right: 580, bottom: 450},
   paused: {left: 245, top: 225, right: 415, bottom: 262},
+  dialog: {left: 203, top: 104, right: 437, bottom: 377},
 };
 // Inside the text boxes a pixel differs by at most the whole range (an edge of a glyph drawn
 // by one rasterizer and not the other), but on average, over the boxes, by no more than this
 // many levels of 255.
 const kTextMeanDifference = 20;
-const seedArgs = ['--seed', '7', '--date', '2026-06-01'];
+const seedArgs = ['--seed', '7', '--date', '2026-06-01', '--dialog', 'in-frame'];
 
 let server, browser;
 const skip = h.chromium.reason;
@@ -63,7 +77,7 @@ test('the page shows the native frames of one scripted play', {skip}, async (t) 
   await h.waitReady(page);
   for (const [i, moment] of moments.entries()) {
     await t.test(moment.name, async () => {
-      for (const line of moment.lines) await h.playLine(page, line);
+      for (const line of moment.pageLines || moment.lines) await h.playLine(page, line);
       moment.state(JSON.parse(fs.readFileSync(path.join(native, `moment${i}.json`), 'utf8')));
       const web = await h.canvasPixels(page);
       const expected = await h.decodePng(page, path.join(native, `moment${i}.png`));

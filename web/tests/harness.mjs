@@ -100,18 +100,21 @@ export async function frames(page, count) {
   await page.evaluate((n) => Module.velmoraPage.step(n), count);
 }
 
-// The main canvas's pixels as RGBA bytes, with its size.
-export async function canvasPixels(page) {
-  const data = await page.evaluate(() => {
-    const canvas = document.querySelector('#stage canvas.game');
+// The main canvas's pixels as RGBA bytes, with its size; `frame` takes the game's own frame
+// before it is scaled to the page.
+export async function canvasPixels(page, {frame = false} = {}) {
+  const data = await page.evaluate((own) => {
+    const p = Module.velmoraPage;
+    const canvas = own ? p.windows[p.order[0]].frame : document.querySelector('#stage canvas.game');
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
     let text = '';
     for (let i = 0; i < pixels.data.length; i += 0x8000)
       text += String.fromCharCode.apply(null, pixels.data.subarray(i, i + 0x8000));
     return {width: canvas.width, height: canvas.height, base64: btoa(text)};
-  });
+  }, frame);
   return {width: data.width, height: data.height, rgba: Buffer.from(data.base64, 'base64')};
 }
+export const framePixels = (page) => canvasPixels(page, {frame: true});
 
 // A PNG decoded by the browser itself, as RGBA bytes.
 export async function decodePng(page, file) {
@@ -203,6 +206,7 @@ export async function playLine(page, line) {
     if (!key) throw new Error('no page key for ' + args[0]);
     return args[1] === 'down' ? page.keyboard.down(key) : page.keyboard.up(key);
   }
+  if (command === 'focus') return page.evaluate((on) => window.dispatchEvent(new Event(on ? 'focus' : 'blur')), args[0] === 'on');
   throw new Error('the page plays no ' + command);
 }
 

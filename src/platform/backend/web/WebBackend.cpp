@@ -220,10 +220,12 @@ void WebBackend::ShowMessageBox(WindowId, const std::string& caption, const std:
 
 void WebBackend::OpenUrl(const std::string& url) { velmora_web_open_url(url.c_str()); }
 
+// A page cannot end its own process; the game's code stops for good and the page stays, to
+// offer another game.
 void WebBackend::ExitProcess(int code) {
   velmora_web_ended(code);
-  emscripten_force_exit(code);
-  std::abort();  // not reached: the runtime has ended
+  velmora_web_halt();
+  std::abort();  // not reached
 }
 
 void WebBackend::Receive(Event event) {

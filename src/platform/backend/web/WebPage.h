@@ -38,5 +38,7 @@ void velmora_web_note_frame_cost(double milliseconds);
 void velmora_web_keep_files();
 // The game has ended with `code`: the page offers to play again.
 void velmora_web_ended(int code);
+// Never returns: the game's code waits for good, and the page lives on.
+void velmora_web_halt();
 
 }
