@@ -31,7 +31,7 @@ mergeInto(LibraryManager.library, {
     },
     // The browser keeps these for itself: reload, its own full screen and its tools.
     browserKeys: {F5: true, F11: true, F12: true},
-    wholeShare: 0.8,  // as the desktop: a whole factor is kept where it fills four fifths of the fit
+    wholeShareTenths: 9,  // as the desktop: a whole factor is kept where it fills nine tenths of the fit
     windows: {},      // id -> {canvas, frame (640 by 480 canvas), width, height, owner}
     order: [],
     stage: null,
@@ -84,7 +84,9 @@ mergeInto(LibraryManager.library, {
       if (outW <= 0 || outH <= 0) return {x: 0, y: 0, w: 0, h: 0, scale: 0};
       var scale = Math.min(outW / w, outH / h);
       var whole = Math.floor(scale);
-      if (scale >= 1 && whole >= VelmoraPage.wholeShare * scale) scale = whole;
+      // In whole numbers, so that exactly nine tenths counts as reached.
+      var fitting = Math.min(outW * h, outH * w);
+      if (scale >= 1 && whole * 10 * w * h >= VelmoraPage.wholeShareTenths * fitting) scale = whole;
       var fw = Math.max(1, Math.round(w * scale)), fh = Math.max(1, Math.round(h * scale));
       return {x: Math.trunc((outW - fw) / 2), y: Math.trunc((outH - fh) / 2), w: fw, h: fh, scale: scale};
     },

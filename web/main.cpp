@@ -52,10 +52,10 @@ int main() {
   symlink(kKeptRecord, kRecordPath);
 
   platform::Context context;
-  platform::WebBackend backend(settings);
   platform::StbCodecs codecs("/fonts");
+  context.InstallCodecs(&codecs);
+  platform::WebBackend backend(settings);
   context.InstallBackend(&backend);
-  platform::InstallCodecs(&codecs);
 
   auto game = std::make_unique<app::GameApp>(settings.seed);
   int code = 1;

@@ -38,6 +38,9 @@ const moments = [
    state: (s) => assert.deepEqual([s.state.paused, s.framework.ready], [0, true])},
   {name: 'the page losing the focus pauses', lines: ['focus off', 'frames 3'], texts: ['hud', 'bonus'],
    state: (s) => assert.deepEqual([s.state.paused, s.framework.active], [1, false])},
+  {name: 'a pad\'s Start button resumes', lines: ['focus on', 'pad plug', 'frames 2', 'pad start down', 'frames 2',
+                                                 'pad start up', 'frames 3'],
+   texts: ['hud', 'bonus'], state: (s) => assert.deepEqual([s.state.paused, s.input.pads], [0, 1])},
 ];
 // Where texts are drawn (right and bottom exclusive).
 const textBoxes = {
@@ -73,7 +76,9 @@ test('the page shows the native frames of one scripted play', {skip}, async (t) 
     script.push(...moment.lines, `shot moment${i}.png`, `state moment${i}.json`);
   });
   const native = h.runNative(script, seedArgs);
-  const {page, problems} = await h.openPage(browser, server.url + '?step&seed=7&date=2026-06-01');
+  const context = await browser.newContext({viewport: {width: 640, height: 480}});
+  await context.addInitScript(h.standInPads);
+  const {page, problems} = await h.openPage(browser, server.url + '?step&seed=7&date=2026-06-01', {context});
   await h.waitReady(page);
   for (const [i, moment] of moments.entries()) {
     await t.test(moment.name, async () => {

@@ -72,6 +72,23 @@ export async function launch() {
   });
 }
 
+// Stands in for the Gamepad API (headless Chromium has no pads): `pad plug`, `pad unplug` and
+// `pad NAME down|up` as the native runner takes them, on a pad of the standard mapping.
+export function standInPads() {
+  const buttonOf = {a: 0, b: 1, leftshoulder: 4, rightshoulder: 5, back: 8, start: 9, dpup: 12, dpdown: 13,
+                    dpleft: 14, dpright: 15};
+  const pad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+  let plugged = false;
+  window.velmoraTestPads = {
+    set(what, how) {
+      if (what === 'plug' || what === 'unplug') plugged = what === 'plug';
+      else pad.buttons[buttonOf[what]].pressed = how === 'down';
+    },
+  };
+  navigator.getGamepads = () => (plugged ? [pad] : []);
+}
+
 // A page with its console kept: `problems` gathers errors and uncaught exceptions.
 export async function openPage(browser, url, {width = 640, height = 480, context} = {}) {
   const owner = context || await browser.newContext({viewport: {width, height}});
@@ -206,6 +223,7 @@ export async function playLine(page, line) {
     if (!key) throw new Error('no page key for ' + args[0]);
     return args[1] === 'down' ? page.keyboard.down(key) : page.keyboard.up(key);
   }
+  if (command === 'pad') return page.evaluate(([what, how]) => window.velmoraTestPads.set(what, how), args);
   if (command === 'focus') return page.evaluate((on) => window.dispatchEvent(new Event(on ? 'focus' : 'blur')), args[0] === 'on');
   throw new Error('the page plays no ' + command);
 }

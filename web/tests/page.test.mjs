@@ -91,14 +91,16 @@ test('More opens the about page in a new tab and the page offers to play again',
   await context.close();
 });
 
-// The frame in windows of every shape: a whole factor where it fills four fifths, else the
-// fractional fit (sharp), centred with bars.
+// The frame in windows of every shape: a whole factor where it fills nine tenths, else the
+// fractional fit (sharp), centred with bars; smaller than the frame, smoothly smaller.
 const windows = [
   {width: 640, height: 480, placed: {x: 0, y: 0, w: 640, h: 480}},
-  {width: 800, height: 600, placed: {x: 80, y: 60, w: 640, h: 480}},
+  {width: 700, height: 500, placed: {x: 30, y: 10, w: 640, h: 480}},
+  {width: 800, height: 600, placed: {x: 0, y: 0, w: 800, h: 600}},
   {width: 1280, height: 960, placed: {x: 0, y: 0, w: 1280, h: 960}},
   {width: 1366, height: 768, placed: {x: 171, y: 0, w: 1024, h: 768}},
-  {width: 1920, height: 1080, placed: {x: 320, y: 60, w: 1280, h: 960}},
+  {width: 1920, height: 1080, placed: {x: 240, y: 0, w: 1440, h: 1080}},
+  {width: 2560, height: 1600, placed: {x: 320, y: 80, w: 1920, h: 1440}},
   {width: 500, height: 500, placed: {x: 0, y: 62, w: 500, h: 375}},
 ];
 test('the frame fits the window by the desktop\'s rule, and the pointer lands where it points', {skip}, async (t) => {

@@ -170,7 +170,10 @@ class LoopedTune final : public Tune {
  public:
   // The stream reads from the tune's own copy of the bytes.
   explicit LoopedTune(std::string_view bytes) : bytes_(bytes), vorbis_(OpenVorbis(bytes_)) {
-    if (vorbis_.stream) rate_ = stb_vorbis_get_info(vorbis_.stream).sample_rate;
+    if (!vorbis_.stream) return;
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis_.stream);
+    rate_ = info.sample_rate;
+    channels_ = info.channels > 1 ? 2 : 1;  // more than two the decoder mixes down to two
   }
 
   stb_vorbis* Stream() const { return vorbis_.stream; }
@@ -182,7 +185,9 @@ class LoopedTune final : public Tune {
     if (order != 0 || row != 0) return;
     stb_vorbis_seek_start(vorbis_.stream);
     ended_ = false;
+    at_ = count_ = 0;
     have_ = 0;
+    draining_ = false;
     phase_ = 0.0;
   }
 
@@ -193,12 +198,21 @@ class LoopedTune final : public Tune {
       // Linear between the two frames around the position.
       while (have_ < 2 || phase_ >= 1.0) {
         if (have_ == 2) {
+          if (draining_) return i;
           std::copy(pair_ + 2, pair_ + 4, pair_);
           have_ = 1;
           phase_ -= 1.0;
         }
-        if (!NextFrame(pair_ + 2 * have_)) return i;
-        ++have_;
+        if (NextFrame(pair_ + 2 * have_)) {
+          ++have_;
+        } else if (have_ == 1) {
+          // The last frame has none after it: it is held for its own time, then the tune ends.
+          std::copy(pair_, pair_ + 2, pair_ + 2);
+          have_ = 2;
+          draining_ = true;
+        } else {
+          return i;
+        }
       }
       const auto t = static_cast<float>(phase_);
       out[2 * i] = pair_[0] + (pair_[2] - pair_[0]) * t;
@@ -211,8 +225,8 @@ class LoopedTune final : public Tune {
  private:
   bool NextFrame(float* frame) {
     if (at_ == count_ && !Refill()) return false;
-    frame[0] = block_[2 * at_];
-    frame[1] = block_[2 * at_ + 1];
+    frame[0] = block_[channels_ * at_];
+    frame[1] = block_[channels_ * at_ + channels_ - 1];  // mono goes to both sides
     ++at_;
     return true;
   }
@@ -222,7 +236,8 @@ class LoopedTune final : public Tune {
     if (ended_) return false;
     for (int tries = 0; tries < 2; ++tries) {
       count_ = static_cast<size_t>(std::max(0, stb_vorbis_get_samples_float_interleaved(
-                                                   vorbis_.stream, 2, block_, static_cast<int>(std::size(block_)))));
+                                                   vorbis_.stream, static_cast<int>(channels_), block_,
+                                                   static_cast<int>(std::size(block_)))));
       if (count_ > 0) return true;
       if (!looping_) break;
       stb_vorbis_seek_start(vorbis_.stream);
@@ -234,7 +249,8 @@ class LoopedTune final : public Tune {
   const std::string bytes_;
   VorbisStream vorbis_;
   uint32_t rate_ = 0;
-  bool looping_ = false, ended_ = false;
+  size_t channels_ = 2;
+  bool looping_ = false, ended_ = false, draining_ = false;
   float block_[2 * 1024] = {};
   size_t at_ = 0, count_ = 0;
   float pair_[4] = {};

@@ -1,0 +1,194 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser build's decoders held to the desktop's on the shipped data: the same pixels, the
+// same sounds, glyphs of the same sizes; and the same refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/backend/codecs/SystemCodecs.h"
+#include "platform/backend/stb/StbCodecs.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(VELMORA_SOURCE_DIR) / "data";
+constexpr const char* kFonts = "/usr/share/fonts/truetype/dejavu";
+const PictureLimits kLimits{4096, uint64_t{4096} * 4096};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+TEST(StbCodecsTest, EveryShippedPictureDecodesToTheDesktopsPixels) {
+  StbCodecs stb(kFonts);
+  SystemCodecs system;
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(kData / "images")) {
+    if (entry.path().extension() != ".png") continue;  // the icon's drawing is there too
+    SCOPED_TRACE(entry.path().string());
+    const std::string file = ReadFile(entry.path());
+    const std::optional<Picture> ours = stb.DecodePicture(Bytes(file), kLimits);
+    const std::optional<Picture> desktop = system.DecodePicture(Bytes(file), kLimits);
+    ASSERT_TRUE(ours && desktop);
+    EXPECT_EQ(ours->width, desktop->width);
+    EXPECT_EQ(ours->height, desktop->height);
+    EXPECT_TRUE(ours->pixels == desktop->pixels);
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 20);
+}
+
+// A PNG of one transparent pixel whose header then says another size (the checksum is not read
+// before the size is).
+std::string PngClaiming(uint32_t width, uint32_t height) {
+  Picture one{1, 1, {0x80FF0000u}};
+  std::string png, why;
+  EXPECT_TRUE(StbCodecs(kFonts).EncodePng(one, png, why)) << why;
+  const uint8_t sides[8] = {static_cast<uint8_t>(width >> 24), static_cast<uint8_t>(width >> 16),
+                            static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
+                            static_cast<uint8_t>(height >> 24), static_cast<uint8_t>(height >> 16),
+                            static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height)};
+  std::memcpy(png.data() + 16, sides, 8);
+  return png;
+}
+
+TEST(StbCodecsTest, RefusesWhatTheDesktopRefuses) {
+  const std::string rabbit = ReadFile(kData / "images" / "rabbit.png");
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"nothing", ""},
+      {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00;"},
+      {"text", "not a picture at all"},
+      {"a cut-off PNG", rabbit.substr(0, rabbit.size() / 2)},
+      {"a side beyond the limit", PngClaiming(5000, 1)},
+      {"an area beyond the limit", PngClaiming(4096, 4097)},
+      {"no pixels", PngClaiming(0, 10)},
+  };
+  StbCodecs stb(kFonts);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(stb.DecodePicture(Bytes(c.bytes), kLimits));
+  }
+}
+
+TEST(StbCodecsTest, PngWrittenReadsBackWithItsAlpha) {
+  StbCodecs stb(kFonts);
+  Picture picture{3, 2, {0xFF000000u, 0x80FF8040u, 0x00000000u, 0xFFFFFFFFu, 0x01020304u, 0xC0123456u}};
+  std::string png, why;
+  ASSERT_TRUE(stb.EncodePng(picture, png, why)) << why;
+  const std::optional<Picture> back = SystemCodecs().DecodePicture(Bytes(png), kLimits);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixels, picture.pixels);
+  EXPECT_FALSE(stb.EncodePng(Picture{}, png, why));
+  EXPECT_FALSE(why.empty());
+}
+
+TEST(StbCodecsTest, EveryShippedEffectDecodesToTheDesktopsSound) {
+  StbCodecs stb(kFonts);
+  SystemCodecs system;
+  for (const auto& entry : fs::directory_iterator(kData / "sounds")) {
+    SCOPED_TRACE(entry.path().string());
+    const std::string file = ReadFile(entry.path());
+    std::string why;
+    const std::optional<SoundClip> ours = stb.DecodeSound(file, 60, why);
+    const std::optional<SoundClip> desktop = system.DecodeSound(file, 60, why);
+    ASSERT_TRUE(ours && desktop) << why;
+    EXPECT_EQ(ours->rate, desktop->rate);
+    ASSERT_EQ(ours->FrameCount(), desktop->FrameCount());
+    float largest = 0.0f;
+    for (size_t i = 0; i < ours->frames.size(); ++i)
+      largest = std::max(largest, std::fabs(ours->frames[i] - desktop->frames[i]));
+    EXPECT_LT(largest, 1e-3f) << "two decoders of one stream";
+  }
+}
+
+TEST(StbCodecsTest, RefusesSoundsThatAreNoneOrTooLong) {
+  StbCodecs stb(kFonts);
+  const std::string get = ReadFile(kData / "sounds" / "get.ogg");  // 0.43 s
+  std::string why;
+  EXPECT_FALSE(stb.DecodeSound("not a sound", 60, why));
+  EXPECT_FALSE(why.empty());
+  why.clear();
+  EXPECT_FALSE(stb.DecodeSound(get, 0, why));
+  EXPECT_NE(why.find("too long"), std::string::npos) << why;
+  EXPECT_FALSE(stb.LoadTune(ReadFile(kData / "music" / "game.mod"), why)) << "the module itself is for the desktop";
+}
+
+// The shipped effect at 44.1 kHz stands in for a rendered loop.
+TEST(StbCodecsTest, TheLoopRunsOnIntoItsStartAndEndsWhenNotLooping) {
+  StbCodecs stb(kFonts);
+  const std::string jump = ReadFile(kData / "sounds" / "jump.ogg");
+  std::string why;
+  const std::optional<SoundClip> clip = stb.DecodeSound(jump, 60, why);
+  ASSERT_TRUE(clip && clip->rate == 44100) << why;
+  const size_t n = clip->FrameCount();
+
+  std::unique_ptr<Tune> tune = stb.LoadTune(jump, why);
+  ASSERT_TRUE(tune) << why;
+  tune->SetLooping(true);
+  std::vector<float> out(2 * (n + 100));
+  ASSERT_EQ(tune->Render(44100, n + 100, out.data()), n + 100);
+  for (size_t i = 0; i < 2 * n; i += 97) ASSERT_FLOAT_EQ(out[i], clip->frames[i]) << i;
+  for (size_t i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(out[2 * n + i], clip->frames[i]) << "after the wrap, " << i;
+
+  tune->Seek(0, 0);
+  tune->SetLooping(false);
+  EXPECT_EQ(tune->Render(44100, n + 100, out.data()), n);
+  EXPECT_FLOAT_EQ(out[0], clip->frames[0]);
+  // At another output rate it plays as long, in time.
+  tune->Seek(0, 0);
+  std::vector<float> slower(2 * (2 * n + 10));
+  const size_t frames = tune->Render(88200, 2 * n + 10, slower.data());
+  EXPECT_NEAR(static_cast<double>(frames), 2.0 * n, 2.0);
+}
+
+TEST(StbCodecsTest, GlyphsTakeTheDesktopsRoomInTheSameFace) {
+  StbCodecs stb(kFonts);
+  SystemCodecs system;
+  for (const uint32_t points : {10u, 40u}) {
+    SCOPED_TRACE(points);
+    OpenedFace ours = stb.OpenFace("Verdana", points, true, false);
+    OpenedFace desktop = system.OpenFace("DejaVu Sans", points, true, false);
+    ASSERT_TRUE(ours.face && desktop.face) << ours.why << desktop.why;
+    EXPECT_NEAR(ours.face->LineHeight(), desktop.face->LineHeight(), 1);
+    int32_t oursWidth = 0, desktopWidth = 0;
+    for (char32_t c = 32; c <= 126; ++c) {
+      const GlyphImage a = ours.face->Draw(c), b = desktop.face->Draw(c);
+      EXPECT_NEAR(a.advance, b.advance, 1) << static_cast<char>(c);
+      EXPECT_EQ(a.height, static_cast<uint32_t>(ours.face->LineHeight()));
+      oursWidth += a.advance;
+      desktopWidth += b.advance;
+    }
+    // Over a whole line of text the widths agree to a few pixels.
+    EXPECT_NEAR(oursWidth, desktopWidth, 0.03 * desktopWidth);
+    const GlyphImage a = ours.face->Draw(U'A');
+    ASSERT_TRUE(a.drawn);
+    EXPECT_GT(*std::max_element(a.coverage.begin(), a.coverage.end()), 200);
+  }
+}
+
+TEST(StbCodecsTest, AFaceThatIsNotThereIsNamed) {
+  OpenedFace face = StbCodecs("/nonexistent/fonts").OpenFace("Verdana", 10, false, false);
+  EXPECT_FALSE(face.face);
+  EXPECT_EQ(face.trouble, OpenedFace::Trouble::NoFont);
+  EXPECT_NE(face.why.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << face.why;
+}
+
+}  // namespace
+}  // namespace platform
