@@ -41,8 +41,8 @@ TEST(StbCodecsTest, EveryShippedPictureDecodesToTheDesktopsPixels) {
     if (entry.path().extension() != ".png") continue;  // the icon's drawing is there too
     SCOPED_TRACE(entry.path().string());
     const std::string file = ReadFile(entry.path());
-    const std::optional<Picture> ours = stb.DecodePicture(Bytes(file), kLimits);
-    const std::optional<Picture> desktop = system.DecodePicture(Bytes(file), kLimits);
+    const Result<Picture> ours = stb.DecodePicture(Bytes(file), kLimits);
+    const Result<Picture> desktop = system.DecodePicture(Bytes(file), kLimits);
     ASSERT_TRUE(ours && desktop);
     EXPECT_EQ(ours->width, desktop->width);
     EXPECT_EQ(ours->height, desktop->height);
@@ -56,8 +56,9 @@ TEST(StbCodecsTest, EveryShippedPictureDecodesToTheDesktopsPixels) {
 // before the size is).
 std::string PngClaiming(uint32_t width, uint32_t height) {
   Picture one{1, 1, {0x80FF0000u}};
-  std::string png, why;
-  EXPECT_TRUE(StbCodecs(kFonts).EncodePng(one, png, why)) << why;
+  Result<std::string> encoded = StbCodecs(kFonts).EncodePng(one);
+  EXPECT_TRUE(encoded) << encoded.Why().reason;
+  std::string png = encoded.ValueOr("");
   const uint8_t sides[8] = {static_cast<uint8_t>(width >> 24), static_cast<uint8_t>(width >> 16),
                             static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
                             static_cast<uint8_t>(height >> 24), static_cast<uint8_t>(height >> 16),
@@ -83,20 +84,23 @@ TEST(StbCodecsTest, RefusesWhatTheDesktopRefuses) {
   StbCodecs stb(kFonts);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(stb.DecodePicture(Bytes(c.bytes), kLimits));
+    const Result<Picture> picture = stb.DecodePicture(Bytes(c.bytes), kLimits);
+    EXPECT_FALSE(picture);
+    EXPECT_FALSE(picture.Why().reason.empty());
   }
 }
 
 TEST(StbCodecsTest, PngWrittenReadsBackWithItsAlpha) {
   StbCodecs stb(kFonts);
   Picture picture{3, 2, {0xFF000000u, 0x80FF8040u, 0x00000000u, 0xFFFFFFFFu, 0x01020304u, 0xC0123456u}};
-  std::string png, why;
-  ASSERT_TRUE(stb.EncodePng(picture, png, why)) << why;
-  const std::optional<Picture> back = SystemCodecs().DecodePicture(Bytes(png), kLimits);
+  const Result<std::string> png = stb.EncodePng(picture);
+  ASSERT_TRUE(png) << png.Why().reason;
+  const Result<Picture> back = SystemCodecs().DecodePicture(Bytes(*png), kLimits);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels, picture.pixels);
-  EXPECT_FALSE(stb.EncodePng(Picture{}, png, why));
-  EXPECT_FALSE(why.empty());
+  const Result<std::string> none = stb.EncodePng(Picture{});
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(none.Why().reason.empty());
 }
 
 TEST(StbCodecsTest, EveryShippedEffectDecodesToTheDesktopsSound) {
@@ -105,10 +109,9 @@ TEST(StbCodecsTest, EveryShippedEffectDecodesToTheDesktopsSound) {
   for (const auto& entry : fs::directory_iterator(kData / "sounds")) {
     SCOPED_TRACE(entry.path().string());
     const std::string file = ReadFile(entry.path());
-    std::string why;
-    const std::optional<SoundClip> ours = stb.DecodeSound(file, 60, why);
-    const std::optional<SoundClip> desktop = system.DecodeSound(file, 60, why);
-    ASSERT_TRUE(ours && desktop) << why;
+    const Result<SoundClip> ours = stb.DecodeSound(file, 60);
+    const Result<SoundClip> desktop = system.DecodeSound(file, 60);
+    ASSERT_TRUE(ours && desktop) << ours.Why().reason << desktop.Why().reason;
     EXPECT_EQ(ours->rate, desktop->rate);
     ASSERT_EQ(ours->FrameCount(), desktop->FrameCount());
     float largest = 0.0f;
@@ -121,26 +124,26 @@ TEST(StbCodecsTest, EveryShippedEffectDecodesToTheDesktopsSound) {
 TEST(StbCodecsTest, RefusesSoundsThatAreNoneOrTooLong) {
   StbCodecs stb(kFonts);
   const std::string get = ReadFile(kData / "sounds" / "get.ogg");  // 0.43 s
-  std::string why;
-  EXPECT_FALSE(stb.DecodeSound("not a sound", 60, why));
-  EXPECT_FALSE(why.empty());
-  why.clear();
-  EXPECT_FALSE(stb.DecodeSound(get, 0, why));
-  EXPECT_NE(why.find("too long"), std::string::npos) << why;
-  EXPECT_FALSE(stb.LoadTune(ReadFile(kData / "music" / "game.mod"), why)) << "the module itself is for the desktop";
+  const Result<SoundClip> none = stb.DecodeSound("not a sound", 60);
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(none.Why().reason.empty());
+  const Result<SoundClip> tooLong = stb.DecodeSound(get, 0);
+  EXPECT_FALSE(tooLong);
+  EXPECT_NE(tooLong.Why().reason.find("too long"), std::string::npos) << tooLong.Why().reason;
+  EXPECT_FALSE(stb.LoadTune(ReadFile(kData / "music" / "game.mod"))) << "the module itself is for the desktop";
 }
 
 // The shipped effect at 44.1 kHz stands in for a rendered loop.
 TEST(StbCodecsTest, TheLoopRunsOnIntoItsStartAndEndsWhenNotLooping) {
   StbCodecs stb(kFonts);
   const std::string jump = ReadFile(kData / "sounds" / "jump.ogg");
-  std::string why;
-  const std::optional<SoundClip> clip = stb.DecodeSound(jump, 60, why);
-  ASSERT_TRUE(clip && clip->rate == 44100) << why;
+  const Result<SoundClip> clip = stb.DecodeSound(jump, 60);
+  ASSERT_TRUE(clip && clip->rate == 44100) << clip.Why().reason;
   const size_t n = clip->FrameCount();
 
-  std::unique_ptr<Tune> tune = stb.LoadTune(jump, why);
-  ASSERT_TRUE(tune) << why;
+  Result<std::unique_ptr<Tune>> loaded = stb.LoadTune(jump);
+  ASSERT_TRUE(loaded) << loaded.Why().reason;
+  std::unique_ptr<Tune>& tune = *loaded;
   tune->SetLooping(true);
   std::vector<float> out(2 * (n + 100));
   ASSERT_EQ(tune->Render(44100, n + 100, out.data()), n + 100);
@@ -163,31 +166,30 @@ TEST(StbCodecsTest, GlyphsTakeTheDesktopsRoomInTheSameFace) {
   SystemCodecs system;
   for (const uint32_t points : {10u, 40u}) {
     SCOPED_TRACE(points);
-    OpenedFace ours = stb.OpenFace("Verdana", points, true, false);
-    OpenedFace desktop = system.OpenFace("DejaVu Sans", points, true, false);
-    ASSERT_TRUE(ours.face && desktop.face) << ours.why << desktop.why;
-    EXPECT_NEAR(ours.face->LineHeight(), desktop.face->LineHeight(), 1);
+    Result<std::unique_ptr<GlyphFace>> ours = stb.OpenFace("Verdana", points, true, false);
+    Result<std::unique_ptr<GlyphFace>> desktop = system.OpenFace("DejaVu Sans", points, true, false);
+    ASSERT_TRUE(ours && desktop) << ours.Why().reason << desktop.Why().reason;
+    EXPECT_NEAR((*ours)->LineHeight(), (*desktop)->LineHeight(), 1);
     int32_t oursWidth = 0, desktopWidth = 0;
     for (char32_t c = 32; c <= 126; ++c) {
-      const GlyphImage a = ours.face->Draw(c), b = desktop.face->Draw(c);
+      const GlyphImage a = (*ours)->Draw(c), b = (*desktop)->Draw(c);
       EXPECT_NEAR(a.advance, b.advance, 1) << static_cast<char>(c);
-      EXPECT_EQ(a.height, static_cast<uint32_t>(ours.face->LineHeight()));
+      EXPECT_EQ(a.height, static_cast<uint32_t>((*ours)->LineHeight()));
       oursWidth += a.advance;
       desktopWidth += b.advance;
     }
     // Over a whole line of text the widths agree to a few pixels.
     EXPECT_NEAR(oursWidth, desktopWidth, 0.03 * desktopWidth);
-    const GlyphImage a = ours.face->Draw(U'A');
+    const GlyphImage a = (*ours)->Draw(U'A');
     ASSERT_TRUE(a.drawn);
     EXPECT_GT(*std::max_element(a.coverage.begin(), a.coverage.end()), 200);
   }
 }
 
 TEST(StbCodecsTest, AFaceThatIsNotThereIsNamed) {
-  OpenedFace face = StbCodecs("/nonexistent/fonts").OpenFace("Verdana", 10, false, false);
-  EXPECT_FALSE(face.face);
-  EXPECT_EQ(face.trouble, OpenedFace::Trouble::NoFont);
-  EXPECT_NE(face.why.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << face.why;
+  const Result<std::unique_ptr<GlyphFace>> face = StbCodecs("/nonexistent/fonts").OpenFace("Verdana", 10, false, false);
+  EXPECT_FALSE(face);
+  EXPECT_NE(face.Why().reason.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << face.Why().reason;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <stb/stb_vorbis.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -123,22 +124,13 @@ VorbisStream OpenVorbis(std::string_view bytes) {
 }
 
 // Mono goes to both sides; of more channels the first two are the front left and right.
-std::optional<SoundClip> DecodeVorbis(std::string_view bytes, uint64_t maxFrames, std::string& why) {
+Result<SoundClip> DecodeVorbis(std::string_view bytes, uint64_t maxFrames) {
   VorbisStream vorbis = OpenVorbis(bytes);
-  if (!vorbis.stream) {
-    why = "not an Ogg Vorbis file";
-    return std::nullopt;
-  }
+  if (!vorbis.stream) return Failure{0, "not an Ogg Vorbis file"};
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.stream);
-  if (info.channels < 1 || info.sample_rate == 0) {
-    why = "the file holds no audio";
-    return std::nullopt;
-  }
+  if (info.channels < 1 || info.sample_rate == 0) return Failure{0, "the file holds no audio"};
   const uint64_t declared = stb_vorbis_stream_length_in_samples(vorbis.stream);
-  if (declared > maxFrames) {
-    why = "it plays too long";
-    return std::nullopt;
-  }
+  if (declared > maxFrames) return Failure{0, "it plays too long"};
   SoundClip clip;
   clip.rate = info.sample_rate;
   clip.frames.reserve(2 * static_cast<size_t>(declared));
@@ -146,10 +138,7 @@ std::optional<SoundClip> DecodeVorbis(std::string_view bytes, uint64_t maxFrames
   float** output = nullptr;
   int got = 0;
   while ((got = stb_vorbis_get_frame_float(vorbis.stream, &channels, &output)) > 0) {
-    if (clip.frames.size() / 2 + static_cast<uint64_t>(got) > maxFrames) {
-      why = "it plays too long";
-      return std::nullopt;
-    }
+    if (clip.frames.size() / 2 + static_cast<uint64_t>(got) > maxFrames) return Failure{0, "it plays too long"};
     const float* left = output[0];
     const float* right = channels > 1 ? output[1] : output[0];
     for (int i = 0; i < got; ++i) {
@@ -157,10 +146,7 @@ std::optional<SoundClip> DecodeVorbis(std::string_view bytes, uint64_t maxFrames
       clip.frames.push_back(right[i]);
     }
   }
-  if (clip.frames.empty()) {
-    why = "the file holds no audio";
-    return std::nullopt;
-  }
+  if (clip.frames.empty()) return Failure{0, "the file holds no audio"};
   return clip;
 }
 
@@ -265,19 +251,22 @@ constexpr uint64_t kMaxTuneSeconds = 15 * 60;
 
 StbCodecs::StbCodecs(std::string fontFolder) : fontFolder_(std::move(fontFolder)) {}
 
-std::optional<Picture> StbCodecs::DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) {
-  if (!KnownPictureFormat(bytes) || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+Result<Picture> StbCodecs::DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) {
+  if (!KnownPictureFormat(bytes) || bytes.size() > static_cast<size_t>(INT_MAX))
+    return Failure{0, "not a PNG, JPEG or BMP picture"};
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The header's size is checked before any pixel is decoded.
-  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return std::nullopt;
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
+    return Failure{0, "the picture's header does not read"};
   if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > limits.maxSide ||
       static_cast<uint32_t>(height) > limits.maxSide ||
       static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > limits.maxPixels)
-    return std::nullopt;
+    return Failure{0, "the picture says it is " + std::to_string(width) + " by " + std::to_string(height) +
+                          " pixels, beyond what the game takes"};
   StbPixels rgba;
   rgba.data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-  if (!rgba.data) return std::nullopt;
+  if (!rgba.data) return Failure{0, std::string("the picture does not decode: ") + stbi_failure_reason()};
   Picture picture;
   picture.width = static_cast<uint32_t>(width);
   picture.height = static_cast<uint32_t>(height);
@@ -290,12 +279,10 @@ std::optional<Picture> StbCodecs::DecodePicture(std::span<const uint8_t> bytes, 
   return picture;
 }
 
-bool StbCodecs::EncodePng(const Picture& picture, std::string& bytes, std::string& why) {
+Result<std::string> StbCodecs::EncodePng(const Picture& picture) {
   if (picture.width == 0 || picture.height == 0 || picture.width > INT_MAX / 4 ||
-      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    why = "the picture has no size";
-    return false;
-  }
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height)
+    return Failure{0, "the picture has no size"};
   std::vector<uint8_t> rgba(picture.pixels.size() * 4);
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const uint32_t argb = picture.pixels[i];
@@ -304,61 +291,41 @@ bool StbCodecs::EncodePng(const Picture& picture, std::string& bytes, std::strin
     rgba[4 * i + 2] = static_cast<uint8_t>(argb);
     rgba[4 * i + 3] = static_cast<uint8_t>(argb >> 24);
   }
-  bytes.clear();
+  std::string bytes;
   const int w = static_cast<int>(picture.width), h = static_cast<int>(picture.height);
-  if (!stbi_write_png_to_func(AppendBytes, &bytes, w, h, 4, rgba.data(), w * 4)) {
-    why = "cannot encode the picture";
-    return false;
-  }
-  return true;
+  if (!stbi_write_png_to_func(AppendBytes, &bytes, w, h, 4, rgba.data(), w * 4))
+    return Failure{0, "cannot encode the picture"};
+  return bytes;
 }
 
 // Every family is drawn in DejaVu Sans, the face shipped with the page; italic is not shipped
 // and comes out upright.
-OpenedFace StbCodecs::OpenFace(const std::string&, uint32_t points, bool bold, bool) {
-  OpenedFace opened;
+Result<std::unique_ptr<GlyphFace>> StbCodecs::OpenFace(const std::string&, uint32_t points, bool bold, bool) {
   const std::string file = fontFolder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) {
-    opened.trouble = OpenedFace::Trouble::NoFont;
-    opened.why = "cannot read the font " + file;
-    return opened;
-  }
+  if (bytes.empty()) return Failure{ENOENT, "cannot read the font " + file};
   auto face = std::make_unique<StbFace>(file, std::move(bytes), points);
-  if (!face->Ok()) {
-    opened.trouble = OpenedFace::Trouble::NoFont;
-    opened.why = "the font " + file + " does not load";
-    return opened;
-  }
-  opened.face = std::move(face);
-  return opened;
+  if (!face->Ok()) return Failure{0, "the font " + file + " does not load"};
+  return std::unique_ptr<GlyphFace>(std::move(face));
 }
 
-std::optional<SoundClip> StbCodecs::DecodeSound(std::string_view bytes, uint32_t maxSeconds, std::string& why) {
+Result<SoundClip> StbCodecs::DecodeSound(std::string_view bytes, uint32_t maxSeconds) {
   // The rate is not known before the stream opens; the bound is checked at the highest rate
   // Vorbis files are made at, then again once decoded.
-  std::optional<SoundClip> clip = DecodeVorbis(bytes, uint64_t{maxSeconds} * 192000, why);
-  if (clip && clip->FrameCount() > uint64_t{maxSeconds} * clip->rate) {
-    why = "it plays too long";
-    return std::nullopt;
-  }
+  Result<SoundClip> clip = DecodeVorbis(bytes, uint64_t{maxSeconds} * 192000);
+  if (clip && clip->FrameCount() > uint64_t{maxSeconds} * clip->rate) return Failure{0, "it plays too long"};
   return clip;
 }
 
-std::unique_ptr<Tune> StbCodecs::LoadTune(std::string_view bytes, std::string& why) {
+Result<std::unique_ptr<Tune>> StbCodecs::LoadTune(std::string_view bytes) {
   auto tune = std::make_unique<LoopedTune>(bytes);
-  if (!tune->Stream()) {
-    why = "not music this build plays (an Ogg Vorbis loop)";
-    return nullptr;
-  }
+  if (!tune->Stream()) return Failure{0, "not music this build plays (an Ogg Vorbis loop)"};
   const stb_vorbis_info info = stb_vorbis_get_info(tune->Stream());
   if (info.channels < 1 || info.sample_rate == 0 ||
-      stb_vorbis_stream_length_in_samples(tune->Stream()) > kMaxTuneSeconds * info.sample_rate) {
-    why = "the music holds no audio or plays too long";
-    return nullptr;
-  }
-  return tune;
+      stb_vorbis_stream_length_in_samples(tune->Stream()) > kMaxTuneSeconds * info.sample_rate)
+    return Failure{0, "the music holds no audio or plays too long"};
+  return std::unique_ptr<Tune>(std::move(tune));
 }
 
 }  // namespace platform

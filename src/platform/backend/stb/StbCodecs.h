@@ -18,11 +18,12 @@ class StbCodecs final : public Codecs {
   // `fontFolder` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
   explicit StbCodecs(std::string fontFolder);
 
-  std::optional<Picture> DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) override;
-  bool EncodePng(const Picture& picture, std::string& bytes, std::string& why) override;
-  OpenedFace OpenFace(const std::string& family, uint32_t points, bool bold, bool italic) override;
-  std::optional<SoundClip> DecodeSound(std::string_view bytes, uint32_t maxSeconds, std::string& why) override;
-  std::unique_ptr<Tune> LoadTune(std::string_view bytes, std::string& why) override;
+  Result<Picture> DecodePicture(std::span<const uint8_t> bytes, const PictureLimits& limits) override;
+  Result<std::string> EncodePng(const Picture& picture) override;
+  Result<std::unique_ptr<GlyphFace>> OpenFace(const std::string& family, uint32_t points, bool bold,
+                                              bool italic) override;
+  Result<SoundClip> DecodeSound(std::string_view bytes, uint32_t maxSeconds) override;
+  Result<std::unique_ptr<Tune>> LoadTune(std::string_view bytes) override;
 
  private:
   std::string fontFolder_;
