@@ -3,6 +3,7 @@
 // The browser's entry point: the page's settings, the web backend and its decoders, the record
 // kept in the browser's storage, then the game as on the desktop.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -47,6 +48,9 @@ platform::WebRunSettings ReadSettings() {
 }  // namespace
 
 int main() {
+  // Emscripten starts a program with every permission bit masked, so a file the game makes
+  // would come back unreadable from the browser's storage; a desktop session's mask instead.
+  umask(022);
   const platform::WebRunSettings settings = ReadSettings();
   // The record lives in the kept folder; the game finds it where it always does.
   symlink(kKeptRecord, kRecordPath);
