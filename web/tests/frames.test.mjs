@@ -50,7 +50,7 @@ const textBoxes = {
   intro: {left: 225, top: 230, right: 415, bottom: 256},
   bonus: {left: 530, top: 425, right: 580, bottom: 450},
   paused: {left: 245, top: 225, right: 415, bottom: 262},
-  dialog: {left: 203, top: 104, right: 437, bottom: 377},
+  dialog: {left: 85, top: 100, right: 560, bottom: 380},
 };
 // Inside the text boxes a pixel differs by at most the whole range (an edge of a glyph drawn
 // by one rasterizer and not the other), but on average, over the boxes, by no more than this
