@@ -120,10 +120,20 @@ mergeInto(LibraryManager.library, {
 
     // Nearest-neighbour at a whole factor; a fractional one goes through the next whole factor
     // up, then smoothly down, so the pixels stay sharp without uneven widths.
-    draw: function(win) {
+    draw: function(win, changed) {
       var canvas = win.canvas, ctx = canvas.getContext('2d');
       var w = canvas.width, h = canvas.height;
       var whole = w % win.width === 0 && h % win.height === 0;
+      if (whole && changed) {
+        // At a whole factor only the changed parts are scaled again.
+        var k = w / win.width;
+        ctx.imageSmoothingEnabled = false;
+        for (var i = 0, box = changed.rects; i < changed.count; ++i, box += 4) {
+          var x = HEAP32[box], y = HEAP32[box + 1], rw = HEAP32[box + 2], rh = HEAP32[box + 3];
+          ctx.drawImage(win.frame, x, y, rw, rh, x * k, y * k, rw * k, rh * k);
+        }
+        return;
+      }
       if (whole || w < win.width) {
         ctx.imageSmoothingEnabled = !whole;
         ctx.drawImage(win.frame, 0, 0, w, h);
@@ -302,12 +312,16 @@ mergeInto(LibraryManager.library, {
   },
 
   velmora_web_present__deps: ['$VelmoraPage'],
-  velmora_web_present: function(id, rgba, width, height) {
+  velmora_web_present: function(id, rgba, width, height, rects, count) {
     var win = VelmoraPage.windows[id];
     if (!win) return;
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    win.frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-    VelmoraPage.draw(win);
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    var ctx = win.frame.getContext('2d');
+    var box = rects >> 2;
+    for (var i = 0; i < count; ++i, box += 4)
+      ctx.putImageData(image, 0, 0, HEAP32[box], HEAP32[box + 1], HEAP32[box + 2], HEAP32[box + 3]);
+    VelmoraPage.draw(win, count === 1 && HEAP32[(rects >> 2) + 2] === width && HEAP32[(rects >> 2) + 3] === height
+                            ? null : {rects: rects >> 2, count: count});
     if (VelmoraPage.firstPictureMs < 0) {
       VelmoraPage.firstPictureMs = performance.now();
       document.body.classList.add('playing');

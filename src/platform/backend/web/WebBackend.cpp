@@ -55,7 +55,7 @@ void WebBackend::DestroyWindow(WindowId window) {
   const auto at = std::find(windows_.begin(), windows_.end(), window);
   if (at == windows_.end()) return;
   windows_.erase(at);
-  shownVersion_.erase(window);
+  shown_.erase(window);
   velmora_web_destroy_canvas(window);
 }
 
@@ -63,23 +63,43 @@ void WebBackend::SetWindowIcon(WindowId, const Surface&) {}  // the page has its
 
 bool WebBackend::SetFullscreen(WindowId, bool fullscreen) { return velmora_web_fullscreen(fullscreen ? 1 : 0) != 0; }
 
+// Only what changed since the frame last shown is converted and sent, where the device said
+// what it changed; else the whole frame.
 void WebBackend::Present(WindowId window, const Surface& frame) {
   const uint64_t version = frame.Version();
-  auto shown = shownVersion_.find(window);
-  if (shown != shownVersion_.end() && shown->second == version) return;  // nothing new to show
-  const size_t count = static_cast<size_t>(frame.Width()) * frame.Height();
-  rgba_.resize(count * 4);
-  const uint32_t* from = frame.Pixels().data();
-  uint8_t* to = rgba_.data();
-  for (size_t i = 0; i < count; ++i, to += 4) {
-    const uint32_t argb = from[i];
-    to[0] = static_cast<uint8_t>(argb >> 16);
-    to[1] = static_cast<uint8_t>(argb >> 8);
-    to[2] = static_cast<uint8_t>(argb);
-    to[3] = 0xFF;  // the frame is opaque; the canvas must not blend it with the page
+  const uint32_t width = frame.Width(), height = frame.Height();
+  Shown& shown = shown_[window];
+  if (shown.version == version && shown.width == width && shown.height == height) return;
+  const std::vector<Rect>* changes =
+      shown.version != 0 && shown.width == width && shown.height == height ? frame.ChangedSince(shown.version) : nullptr;
+  sent_.clear();
+  if (changes) {
+    for (const Rect& r : *changes) {
+      const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+      const int32_t right = std::min<int32_t>(r.right, static_cast<int32_t>(width));
+      const int32_t bottom = std::min<int32_t>(r.bottom, static_cast<int32_t>(height));
+      if (left < right && top < bottom) sent_.insert(sent_.end(), {left, top, right - left, bottom - top});
+    }
+  } else {
+    sent_ = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
   }
-  velmora_web_present(window, rgba_.data(), frame.Width(), frame.Height());
-  shownVersion_[window] = version;
+  rgba_.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < sent_.size(); i += 4) {
+    for (int32_t y = sent_[i + 1]; y < sent_[i + 1] + sent_[i + 3]; ++y) {
+      const uint32_t* from = frame.Row(static_cast<uint32_t>(y)) + sent_[i];
+      uint8_t* to = rgba_.data() + (static_cast<size_t>(y) * width + static_cast<size_t>(sent_[i])) * 4;
+      for (int32_t x = 0; x < sent_[i + 2]; ++x, to += 4) {
+        const uint32_t argb = from[x];
+        to[0] = static_cast<uint8_t>(argb >> 16);
+        to[1] = static_cast<uint8_t>(argb >> 8);
+        to[2] = static_cast<uint8_t>(argb);
+        to[3] = 0xFF;  // the frame is opaque; the canvas must not blend it with the page
+      }
+    }
+  }
+  if (!sent_.empty())
+    velmora_web_present(window, rgba_.data(), width, height, sent_.data(), static_cast<uint32_t>(sent_.size() / 4));
+  shown = {version, width, height};
 }
 
 bool WebBackend::PollEvent(Event& event) {

@@ -84,7 +84,12 @@ class WebBackend : public Backend {
   AudioRenderCallback audio_;
   std::vector<float> audioBuffer_;
   std::vector<uint8_t> rgba_;
-  std::map<WindowId, uint64_t> shownVersion_;
+  struct Shown {
+    uint64_t version = 0;
+    uint32_t width = 0, height = 0;
+  };
+  std::map<WindowId, Shown> shown_;  // what each canvas shows
+  std::vector<int32_t> sent_;        // the rectangles of a present: x, y, width, height each
   double startMs_ = 0.0;
   double frameStartMs_ = -1.0;
   std::string keptStamp_;

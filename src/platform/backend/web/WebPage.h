@@ -14,8 +14,10 @@ void velmora_web_clock(int utc, int32_t out[6]);
 
 void velmora_web_create_canvas(uint32_t window, uint32_t width, uint32_t height, uint32_t owner);
 void velmora_web_destroy_canvas(uint32_t window);
-// `rgba` holds width * height pixels, 4 bytes each.
-void velmora_web_present(uint32_t window, const uint8_t* rgba, uint32_t width, uint32_t height);
+// `rgba` holds width * height pixels, 4 bytes each, new inside the `count` rectangles of
+// `rects` (x, y, width, height each).
+void velmora_web_present(uint32_t window, const uint8_t* rgba, uint32_t width, uint32_t height, const int32_t* rects,
+                         uint32_t count);
 int velmora_web_fullscreen(int on);
 
 // Hand control back to the browser until its next frame (or, stepped, until the test lets the
