@@ -26,6 +26,15 @@ for (const [what, where, how] of [['the browser build', path.join(site || '', 'i
 
 const require = createRequire(path.join(process.env.VELMORA_NODE_MODULES, 'resolve.js'));
 
+// Folders a test made, removed when it ends.
+const madeFolders = [];
+export function makeFolder(prefix) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  madeFolders.push(folder);
+  return folder;
+}
+process.on('exit', () => madeFolders.forEach((folder) => fs.rmSync(folder, {recursive: true, force: true})));
+
 // The browser, or the reason there is none; a missing browser is the one thing a test skips for.
 export function findChromium() {
   const named = process.env.CHROMIUM;
@@ -157,7 +166,7 @@ export async function decodePng(page, file) {
 // Runs the native game headless on `script` (lines) in a copy of the project's data folder;
 // returns the folder, where the script's shots are.
 export function runNative(script, args = []) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-native-'));
+  const folder = makeFolder('velmora-native-');
   fs.cpSync(path.join(sourceDir, 'data'), path.join(folder, 'data'), {recursive: true});
   fs.writeFileSync(path.join(folder, 'run.script'), script.join('\n') + '\n');
   const run = spawnSync(scriptRunner, [...args, 'run.script'], {cwd: folder, encoding: 'utf8'});

@@ -5,7 +5,6 @@
 // wherever the browser or the server lacks something. No test may leave an error on the console.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import * as h from './harness.mjs';
@@ -146,7 +145,7 @@ test('Alt+Enter makes the page full screen and back', {skip}, async () => {
 
 // A copy of the site with one change, served apart.
 async function servedCopy(change) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-site-'));
+  const folder = h.makeFolder('velmora-site-');
   fs.cpSync(h.site, folder, {recursive: true});
   change(folder);
   return h.serve(folder);
@@ -186,25 +185,33 @@ const troubles = [
 for (const trouble of troubles) {
   test(trouble.name, {skip}, async () => {
     const served = trouble.site ? await servedCopy(trouble.site) : server;
-    const context = await browser.newContext({viewport: {width: 640, height: 480}});
-    if (trouble.init) await context.addInitScript(trouble.init);
-    const {page, log, problems} = await h.openPage(browser, served.url, {context});
-    if (trouble.plays) {
-      await h.waitForPicture(page);
-    } else {
-      await page.waitForFunction(() => !document.getElementById('notice').textContent.startsWith('Velmora is loading'),
-                                 null, {timeout: 20000});
+    try {
+      await meet(trouble, served);
+    } finally {
+      if (served !== server) served.stop();
     }
-    const notice = await page.textContent('#notice');
-    if (trouble.notice) assert.match(notice, trouble.notice);
-    if (trouble.message) {
-      const messages = await page.$$eval('#messages li', (items) => items.map((item) => item.textContent));
-      assert.ok(messages.some((m) => trouble.message.test(m)), messages.join('\n'));
-    }
-    if (trouble.console) assert.equal(log.filter((line) => trouble.console.test(line)).length, 1, log.join('\n'));
-    assert.equal(await page.evaluate(() => document.body.classList.contains('playing')), trouble.plays);
-    if (!trouble.errors) assert.deepEqual(problems, []);
-    await context.close();
-    if (served !== server) served.stop();
   });
+}
+
+// Opens the page where `trouble` stands and checks what the player is told.
+async function meet(trouble, served) {
+  const context = await browser.newContext({viewport: {width: 640, height: 480}});
+  if (trouble.init) await context.addInitScript(trouble.init);
+  const {page, log, problems} = await h.openPage(browser, served.url, {context});
+  if (trouble.plays) {
+    await h.waitForPicture(page);
+  } else {
+    await page.waitForFunction(() => !document.getElementById('notice').textContent.startsWith('Velmora is loading'),
+                               null, {timeout: 20000});
+  }
+  const notice = await page.textContent('#notice');
+  if (trouble.notice) assert.match(notice, trouble.notice);
+  if (trouble.message) {
+    const messages = await page.$$eval('#messages li', (items) => items.map((item) => item.textContent));
+    assert.ok(messages.some((m) => trouble.message.test(m)), messages.join('\n'));
+  }
+  if (trouble.console) assert.equal(log.filter((line) => trouble.console.test(line)).length, 1, log.join('\n'));
+  assert.equal(await page.evaluate(() => document.body.classList.contains('playing')), trouble.plays);
+  if (!trouble.errors) assert.deepEqual(problems, []);
+  await context.close();
 }
