@@ -436,8 +436,11 @@ class SwayTest(unittest.TestCase):
     def test_the_game_tiles_shows_its_frame_scaled_to_fit_and_ends_on_request(self):
         out = open(self.folder.file("game.err"), "w+")
         self.addCleanup(out.close)
+        # As under weston's native Wayland, the decoration plugin SDL loads through libdecor leaves
+        # allocations behind whose stacks name no library of ours.
         game = subprocess.Popen(self.as_user + ["env", *("%s=%s" % item for item in self.env.items()),
                                                 "SDL_VIDEODRIVER=wayland", "SDL_AUDIODRIVER=dummy",
+                                                "LSAN_OPTIONS=detect_leaks=0",
                                                 "XDG_CONFIG_HOME=" + self.folder.file("config"),
                                                 os.path.join(e2e.BUILD_DIR, "velmora")],
                                 cwd=self.folder.path, stdout=subprocess.DEVNULL, stderr=out, stdin=subprocess.DEVNULL)
