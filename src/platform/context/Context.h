@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,11 @@ class Context {
   void InstallCodecs(Codecs* codecs) { codecs_ = codecs; }
 
   // The part a service keeps in this context, made on first use. Parts end with the context,
-  // in the reverse order they were made.
+  // in the reverse order they were made. Two threads may ask at once (two saves, say); a part
+  // made on first use may itself ask for another.
   template <class Part>
   Part& Get() {
+    const std::lock_guard<std::recursive_mutex> hold(partsMutex_);
     for (const Slot& slot : parts_) {
       if (slot.key == &kKey<Part>) return *static_cast<Part*>(slot.part.get());
     }
@@ -60,6 +63,7 @@ class Context {
 
   Backend* backend_;
   Codecs* codecs_;
+  std::recursive_mutex partsMutex_;
   std::vector<Slot> parts_;
   Context* outer_;
 };
