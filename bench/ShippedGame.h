@@ -76,11 +76,14 @@ inline Environment& Env() {
   return environment;
 }
 
-// Leaves the start screen the way a player does, with Enter; true when play has begun.
+// Leaves the start screen the way a player does, with Enter, once the start screen is shown;
+// true when play has begun. The key goes through the window messages, as Enter counts only by
+// its own key event.
 inline bool EnterPlay(platform::HeadlessBackend& backend, app::GameApp& game) {
   game.elapsedTime = kFrameSeconds;
+  if (!game.RunOneFrame()) return false;
   backend.KeyDown(platform::scancode::Enter);
-  game.AdvanceFrame();
+  if (!game.RunOneFrame()) return false;
   backend.KeyUp(platform::scancode::Enter);
   return game::gameState.onStartScreen == 0;
 }
