@@ -338,10 +338,17 @@ TEST(FrameScalerTest, ReusedScalerFollowsANewFactorAndStride) {
 TEST(FrameScalerTest, PartsDrawnAgainShowTheChangedFrame) {
   const int32_t fw = 64, fh = 48;
   const std::vector<platform::Rect> parts = {{0, 0, 16, 16}, {40, 30, 64, 48}, {60, -5, 80, 3}, {20, 20, 21, 21}};
-  for (const FrameRect& placed : {FrameRect{5, 3, fw * 3, fh * 3}, FrameRect{7, 0, 102, 77}, FrameRect{2, 4, 154, 115}}) {
+  // The last two fill their windows exactly, with no bar to either side.
+  const struct {
+    FrameRect placed;
+    int32_t marginX, marginY;
+  } layouts[] = {{{5, 3, fw * 3, fh * 3}, 10, 6}, {{7, 0, 102, 77}, 10, 6}, {{2, 4, 154, 115}, 10, 6},
+                 {{0, 0, fw * 2, fh * 2}, 0, 0}, {{0, 0, 100, 75}, 0, 0}};
+  for (const auto& layout : layouts) {
+    const FrameRect& placed = layout.placed;
     SCOPED_TRACE(testing::Message() << placed.w << "x" << placed.h);
     std::vector<uint32_t> frame = NoiseFrame(fw, fh, 4);
-    Window window(kXrgb, placed.x + placed.w + 10, placed.y + placed.h + 6);
+    Window window(kXrgb, placed.x + placed.w + layout.marginX, placed.y + placed.h + layout.marginY);
     FrameScaler scaler;
     scaler.Draw({frame.data(), fw, fh, fw}, window.Target(), placed);
     for (const platform::Rect& part : parts)
