@@ -7,6 +7,7 @@
 # make assets — regenerate data/ and the icons from assets/ (needs python3, rsvg-convert, oggenc)
 # make package — the Debian source and binary packages (dpkg-buildpackage) in $(BUILD)/deb/
 # make web   — the browser build in $(WEB_BUILD)/site/ (Emscripten); make serve-web serves it
+# make po    — take new texts of the sources into po/velmora.pot and every po/LL.po
 BUILD ?= build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
@@ -14,7 +15,7 @@ JOBS ?= $(shell nproc)
 # Emscripten's optimizer finds its modules there where Node.js is not Debian's own.
 EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test asan setup setup-run setup-web build build-game web serve-web web-test-tools assets package bench fuzz clean
+.PHONY: run test asan setup setup-run setup-web build build-game web serve-web web-test-tools assets package bench fuzz po clean
 
 # Playing needs neither the test suites nor the benchmarks, nor what they are built with.
 run: build-game
@@ -68,6 +69,9 @@ assets: setup
 
 package: setup
 	bash scripts/package.sh $(BUILD)
+
+po: build
+	cmake --build $(BUILD) --target velmora-po
 
 bench: build
 	bash bench/run.sh $(BUILD)

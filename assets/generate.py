@@ -8,7 +8,9 @@
 Pictures: each SVG in assets/art is rendered by rsvg-convert, then cut into the tiles and
 frame sheets the game loads; the icon is also rendered at the desktop's icon sizes into
 packaging/icons. Sounds: synthesized by synth_sounds.py and encoded by oggenc.
-Music: written by compose_mod.py. Same tool versions give byte-identical files: no random
+Music: written by compose_mod.py. Pictures with words are rendered again for each language
+of po/LINGUAS with the words of its catalogue (translate_art.py), into data/lang/LL/images/,
+those alone that differ from the English ones. Same tool versions give byte-identical files: no random
 seeds from the clock, no timestamps, a fixed Ogg serial number, and PNGs written by our own
 encoder without metadata.
 """
@@ -27,12 +29,15 @@ import compose_mod  # noqa: E402
 import pngio  # noqa: E402
 import svgflat  # noqa: E402
 import synth_sounds  # noqa: E402
+import translate_art  # noqa: E402
 
 ART = os.path.join(HERE, "art")
 IMAGES = os.path.join(ROOT, "data", "images")
 SOUNDS = os.path.join(ROOT, "data", "sounds")
 MUSIC = os.path.join(ROOT, "data", "music")
 ICONS = os.path.join(ROOT, "packaging", "icons")
+LANG = os.path.join(ROOT, "data", "lang")
+PO = os.path.join(ROOT, "po")
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256, 512]
 
 # The six parts of a 640x480 screen picture: a 3x2 grid whose columns are 256, 256 and 128
@@ -48,12 +53,12 @@ def need(tool):
         sys.exit("generate.py: '%s' is missing (run: bash scripts/setup.sh)" % tool)
 
 
-def render(svg_name, scratch, size=None):
-    """rsvg-convert of one art file (cross-file references inlined) into a decoded picture,
-    at its own size or scaled to a square of `size` pixels."""
+def render(svg_name, scratch, size=None, text=None):
+    """rsvg-convert of one art file (cross-file references inlined, or `text` in its place) into
+    a decoded picture, at its own size or scaled to a square of `size` pixels."""
     flat = os.path.join(scratch, svg_name)
     with open(flat, "w", encoding="utf-8") as f:
-        f.write(svgflat.flatten(os.path.join(ART, svg_name)))
+        f.write(text if text is not None else svgflat.flatten(os.path.join(ART, svg_name)))
     png = flat[:-4] + ".png"
     scale = ["-w", str(size), "-h", str(size)] if size else []
     subprocess.run(["rsvg-convert", "-f", "png", *scale, "-o", png, flat], check=True)
@@ -63,15 +68,28 @@ def render(svg_name, scratch, size=None):
 def save(img, *parts):
     path = os.path.join(*parts)
     pngio.write(img, path)
-    print("  %s  %dx%d" % (os.path.relpath(path, ROOT), img.width, img.height))
+    print("  %s  %dx%d" % (os.path.relpath(path, ROOT) if path.startswith(ROOT) else path, img.width, img.height))
+
+
+def screen_tiles(screen, stem):
+    return {"%s_tile%d.png" % (stem, i): screen.crop(x, y, w, h)
+            for i, (x, y, w, h) in enumerate(SCREEN_PARTS, start=1)}
+
+
+def button_pictures(buttons):
+    return {"button_%s.png" % name: buttons.crop(128 * i, 0, 128, 64) for i, name in enumerate(BUTTONS)}
+
+
+# The pictures that carry words, by the art they come from.
+WORDED = {"play.svg": lambda img: screen_tiles(img, "play"), "start.svg": lambda img: screen_tiles(img, "start"),
+          "buttons.svg": button_pictures}
 
 
 def make_images(scratch):
     print("images:")
     for svg_name, stem in (("play.svg", "play"), ("start.svg", "start")):
-        screen = render(svg_name, scratch)
-        for i, (x, y, w, h) in enumerate(SCREEN_PARTS, start=1):
-            save(screen.crop(x, y, w, h), IMAGES, "%s_tile%d.png" % (stem, i))
+        for name, tile in screen_tiles(render(svg_name, scratch), stem).items():
+            save(tile, IMAGES, name)
 
     save(render("rabbit.svg", scratch), IMAGES, "rabbit.png")
 
@@ -81,15 +99,40 @@ def make_images(scratch):
 
     save(render("smile.svg", scratch), IMAGES, "smile.png")
 
-    buttons = render("buttons.svg", scratch)
-    for i, name in enumerate(BUTTONS):
-        save(buttons.crop(128 * i, 0, 128, 64), IMAGES, "button_%s.png" % name)
+    for name, picture in button_pictures(render("buttons.svg", scratch)).items():
+        save(picture, IMAGES, name)
 
     save(render("velmora.svg", scratch), IMAGES, "velmora.png")
     # The desktop icon also goes out as one self-contained SVG.
     with open(os.path.join(IMAGES, "velmora.svg"), "w", encoding="utf-8") as f:
         f.write(svgflat.flatten(os.path.join(ART, "velmora.svg")) + "\n")
     print("  data/images/velmora.svg")
+
+
+def language_pictures(po_path, folder, scratch, measure=None):
+    """One language's pictures with words into `folder`, those alone that differ from the
+    English ones in data/images/."""
+    measure = measure or translate_art.TextMeasure(scratch)
+    translations = translate_art.catalogue(po_path, scratch)
+    for svg_name, cut in WORDED.items():
+        text = translate_art.translate(svgflat.flatten(os.path.join(ART, svg_name)), svg_name, translations, measure)
+        if text is None:
+            continue
+        for name, picture in cut(render(svg_name, scratch, text=text)).items():
+            with open(os.path.join(IMAGES, name), "rb") as f:
+                english = f.read()
+            if pngio.encode(picture) != english:
+                os.makedirs(folder, exist_ok=True)
+                save(picture, folder, name)
+
+
+def make_language_images(scratch):
+    print("pictures in other languages:")
+    measure = translate_art.TextMeasure(scratch)
+    if os.path.isdir(LANG):
+        shutil.rmtree(LANG)
+    for language in translate_art.languages(PO):
+        language_pictures(os.path.join(PO, language + ".po"), os.path.join(LANG, language, "images"), scratch, measure)
 
 
 def make_icons(scratch):
@@ -120,12 +163,13 @@ def make_music():
 
 
 def main():
-    for tool in ("rsvg-convert", "oggenc"):
+    for tool in ("rsvg-convert", "oggenc", "msgfmt"):
         need(tool)
     for folder in (IMAGES, SOUNDS, MUSIC):
         os.makedirs(folder, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="velmora-assets-") as scratch:
         make_images(scratch)
+        make_language_images(scratch)
         make_icons(scratch)
         make_sounds(scratch)
     make_music()

@@ -143,12 +143,17 @@ def _filter_rows(img):
     return bytes(out)
 
 
-def write(img, path):
+def encode(img):
+    """The PNG file's bytes."""
     def chunk(kind, body):
         crc = zlib.crc32(kind + body) & 0xFFFFFFFF
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
 
     header = struct.pack(">IIBBBBB", img.width, img.height, 8, 6, 0, 0, 0)
     body = zlib.compress(_filter_rows(img), 9)
+    return _SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", body) + chunk(b"IEND", b"")
+
+
+def write(img, path):
     with open(path, "wb") as f:
-        f.write(_SIGNATURE + chunk(b"IHDR", header) + chunk(b"IDAT", body) + chunk(b"IEND", b""))
+        f.write(encode(img))

@@ -44,6 +44,18 @@ function(velmora_launcher_path out dir)
 endfunction()
 velmora_launcher_path(VELMORA_LAUNCHER_LIBEXEC "${VELMORA_INSTALL_LIBEXECDIR}")
 velmora_launcher_path(VELMORA_LAUNCHER_DATA "${VELMORA_INSTALL_DATADIR}")
+# Where the programs find the catalogues when no locale/ lies beside them (as in the build tree).
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LOCALEDIR}" OR IS_ABSOLUTE "${VELMORA_INSTALL_LIBEXECDIR}")
+  set(VELMORA_CATALOGUES_FROM_PROGRAM "${CMAKE_INSTALL_FULL_LOCALEDIR}")
+else()
+  file(RELATIVE_PATH VELMORA_CATALOGUES_FROM_PROGRAM "/prefix/${VELMORA_INSTALL_LIBEXECDIR}"
+       "/prefix/${CMAKE_INSTALL_LOCALEDIR}")
+endif()
+foreach(program velmora velmora-script)
+  if(TARGET ${program})
+    target_compile_definitions(${program} PRIVATE VELMORA_CATALOGUES_FROM_PROGRAM="${VELMORA_CATALOGUES_FROM_PROGRAM}")
+  endif()
+endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/scripts/velmora-launcher.sh ${CMAKE_BINARY_DIR}/velmora-launcher @ONLY)
 
 install(PROGRAMS ${CMAKE_BINARY_DIR}/velmora-launcher DESTINATION ${VELMORA_INSTALL_BINDIR} RENAME velmora)
@@ -79,11 +91,16 @@ string(REPLACE "<" "&lt;" VELMORA_DEVELOPER_XML "${VELMORA_DEVELOPER_XML}")
 string(REPLACE ">" "&gt;" VELMORA_DEVELOPER_XML "${VELMORA_DEVELOPER_XML}")
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${packaging}/${VELMORA_APP_ID}.metainfo.xml.in ${generated}/${VELMORA_APP_ID}.metainfo.xml @ONLY)
+# The metadata as configured, before po/ adds every language's lines to it.
+configure_file(${packaging}/${VELMORA_APP_ID}.metainfo.xml.in ${generated}/untranslated/${VELMORA_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/velmora.6.in ${generated}/velmora.6 @ONLY)
 
-install(FILES ${packaging}/${VELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${VELMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${VELMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(lang ${VELMORA_LINGUAS})
+  install(FILES ${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/velmora.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
+endforeach()
 foreach(size 16 24 32 48 64 128 256 512)
   install(FILES ${packaging}/icons/${size}x${size}/velmora.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

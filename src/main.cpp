@@ -10,18 +10,23 @@
 #include "config/BuildConfig.h"
 #include "platform/backend/codecs/SystemCodecs.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/WindowSettings.h"
 #include "platform/context/Context.h"
+#include "platform/language/Language.h"
 
 namespace {
 
-constexpr const char* kLicence =
-    "License GPL-3.0-or-later, pictures, sounds and music CC-BY-SA-4.0: free to change and pass on; NO WARRANTY.";
-constexpr const char* kAbout =
+using platform::Tr;
+using platform::TrMark;
+
+constexpr const char* kLicence = TrMark(
+    "License GPL-3.0-or-later, pictures, sounds and music CC-BY-SA-4.0: free to change and pass on; NO WARRANTY.");
+constexpr const char* kAbout = TrMark(
     "Velmora, a small arcade game: a rabbit at the bottom of the field hops toward the mouse\n"
     "pointer and catches the gifts that fall; chains of catches earn growing points, a miss costs\n"
     "a point, and ten levels fall ever faster.\n"
     "\n"
-    "Without options the game starts in the display mode the player chose last.";
+    "Without options the game starts in the display mode the player chose last.");
 
 constexpr const char* kDetails =
     "Controls:\n"
@@ -84,6 +89,8 @@ int Play(app::DisplayWish display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::StartLanguage("velmora", platform::FindCatalogues(VELMORA_CATALOGUES_FROM_PROGRAM),
+                          platform::sdl::LanguageSetting(platform::sdl::SettingsPath()));
   app::DisplayWish display = app::DisplayWish::FromRecord;
   auto wish = [&display](app::DisplayWish chosen) {
     return [&display, chosen](const std::string&) {
@@ -92,11 +99,12 @@ int main(int argc, char** argv) {
     };
   };
   const cli::Program program{
-      "velmora", config::kVersion, "", kAbout, kDetails,
-      {{"--fullscreen", "", "start full screen this time; the saved choice stays",
+      "velmora", config::kVersion, "", Tr(kAbout), Tr(kDetails),
+      {{"--fullscreen", "", Tr("start full screen this time; the saved choice stays"),
         wish(app::DisplayWish::FullScreen)},
-       {"--windowed", "", "start in a window this time; the saved choice stays", wish(app::DisplayWish::Windowed)}},
-      kLicence};
+       {"--windowed", "", Tr("start in a window this time; the saved choice stays"),
+        wish(app::DisplayWish::Windowed)}},
+      Tr(kLicence)};
   const cli::Parsed parsed = cli::Parse(program, argc, argv);
   if (parsed.exitStatus) return *parsed.exitStatus;
 

@@ -10,6 +10,7 @@
 #include "game/PlayerRecord.h"
 #include "platform/os/System.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -17,13 +18,17 @@ namespace {
 constexpr const char* kMorePage = "data/about.html";
 constexpr float kNoteSeconds = 2.0f;
 
-// The web address chosen for the build, or else the page that ships in data/.
+// The web address chosen for the build, or else the page that ships in data/, in the player's
+// language where data/lang/LL/ has it.
 std::string MoreAddress() {
   if (*config::kMoreUrl != '\0') return config::kMoreUrl;
+  if (const std::string language = platform::LanguageInForce(); !language.empty()) {
+    if (std::string url = platform::FileUrl("data/lang/" + language + "/about.html"); !url.empty()) return url;
+  }
   std::string url = platform::FileUrl(kMorePage);
   if (url.empty())
     platform::Report(platform::ReportKind::NoMorePage, kMorePage,
-                     std::string(kMorePage) + " is missing: \"More\" has nothing to open");
+                     platform::Printf(platform::Tr("%s is missing: \"More\" has nothing to open"), kMorePage));
   return url;
 }
 

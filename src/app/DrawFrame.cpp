@@ -11,10 +11,13 @@
 #include "config/BuildConfig.h"
 #include "game/Calendar.h"
 #include "game/GameState.h"
+#include "platform/language/Language.h"
 #include "platform/os/System.h"
 
 namespace app {
 namespace {
+
+using platform::Tr;
 
 constexpr uint32_t kHudColor = 0xFFEBF5FF;
 constexpr uint32_t kFadingHudRgb = 0x00EBF5FF;
@@ -24,10 +27,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kLineStep = 14;  // from one line of the small texts to the next
 constexpr int32_t kFieldWidth = 640;
 constexpr int32_t kBonusCentreX = 554;
+constexpr uint32_t kDaysLabelColor = 0xFFFFD46E;
 
 constexpr int32_t kCreditsX = 8, kCreditsY = 354, kCreditsNamesX = 120, kCreditsNamesY = 370;
-constexpr const char* kCreditsProgramming = "     Programming:";
-constexpr const char* kCreditsGraphics = "     Graphics:";
+constexpr const char* kCreditsLabelIndent = "     ";
 constexpr const char* kCreditsIndent = "    ";
 constexpr int32_t kCreditsGap = 6;       // at least, between a label's colon and its name
 constexpr int32_t kCreditsPadding = 6;   // of the panel round the texts
@@ -52,6 +55,16 @@ int32_t PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint3
   return y + size.cy;
 }
 
+// A translated line stays centred where its English one is, so a longer one grows to both sides.
+void PrintAround(platform::TextFont& font, int32_t englishX, const char* english, int32_t y, uint32_t color) {
+  const char* text = Tr(english);
+  const int32_t centre = englishX + TextWidth(font, english) / 2;
+  Print(font, text == english ? englishX : centre - TextWidth(font, text) / 2, y, color, text);
+}
+
+std::string ProgrammingLabel() { return kCreditsLabelIndent + std::string(Tr("Programming:")); }
+std::string GraphicsLabel() { return kCreditsLabelIndent + std::string(Tr("Graphics:")); }
+
 // Centred on its place while it fits, else moved left just enough to end inside the field.
 int32_t BonusTextX(int32_t width) {
   return std::max(0, std::min(kBonusCentreX - width / 2, kFieldWidth - width));
@@ -65,7 +78,7 @@ uint32_t FadeColor(float fraction) {
 
 int32_t CreditsNamesX(const platform::TextFont& font) {
   int32_t x = kCreditsNamesX;
-  for (const char* label : {kCreditsProgramming, kCreditsGraphics})
+  for (const std::string& label : {ProgrammingLabel(), GraphicsLabel()})
     x = std::max(x, kCreditsX + TextWidth(font, label) + kCreditsGap - TextWidth(font, kCreditsIndent));
   return x;
 }
@@ -75,7 +88,8 @@ int32_t CreditsNamesX(const platform::TextFont& font) {
 // The names stand right of their labels, moved right only where the font leaves less than the
 // gap between them; a soft dark panel behind both keeps them readable over the brightest snow.
 void GameApp::DrawCredits() {
-  const std::string heading = std::string("  Creators of Velmora: \n") + kCreditsProgramming + " \n" + kCreditsGraphics + " \n  ";
+  const std::string heading =
+      std::string("  ") + Tr("Creators of Velmora:") + " \n" + ProgrammingLabel() + " \n" + GraphicsLabel() + " \n  ";
   const std::string names = std::string(kCreditsIndent) + config::kProgrammer + " \n" + kCreditsIndent + config::kArtist + " \n  ";
   const int32_t namesX = CreditsNamesX(*smallFont);
   platform::TextSize headingSize, namesSize;
@@ -102,6 +116,10 @@ platform::Status GameApp::DrawFrame() {
     DrawStartFocus();
     int days = game::DaysLeftInYear(platform::CurrentUtcDate());
     PrintCentred(*largeFont, 322, 207, kHudColor, daysText_.Of(days));
+    // The English picture carries these words; a language whose grammar follows the number
+    // leaves them out of its picture, for the game to write in the form the count takes.
+    const std::string label = platform::TrN("day left", "days left", static_cast<unsigned long>(days));
+    if (label != "day left" && label != "days left") PrintCentred(*labelFont, 322, 274, kDaysLabelColor, label);
     Print(*smallFont, 10, 460, kLabelColor, "Tovik Gift");
     const std::string version = std::string("v") + config::kVersion;
     Print(*smallFont, 630 - TextWidth(*smallFont, version), 460, kLabelColor, version);
@@ -121,8 +139,9 @@ platform::Status GameApp::DrawFrame() {
         belowIntro = PrintCentred(*smallFont, 320, 235, color,
                                   introText_.Of(state.level, state.giftTarget));
       } else {
-        PrintCentred(*smallFont, 320, 228, color, "Congratulations! You made rabbit happy!");
-        belowIntro = PrintCentred(*smallFont, 320, 242, color, Format("Secret codeword: %s", state.codeword.c_str()));
+        PrintCentred(*smallFont, 320, 228, color, Tr("Congratulations! You made rabbit happy!"));
+        // TRANSLATORS: the codeword itself is typed as it stands in every language.
+        belowIntro = PrintCentred(*smallFont, 320, 242, color, Format(Tr("Secret codeword: %s"), state.codeword.c_str()));
       }
     }
     if (!state.bonusText.empty()) {
@@ -133,8 +152,9 @@ platform::Status GameApp::DrawFrame() {
     if (state.paused == 1) {
       // Below the intro's lines while it shows, so that neither covers the other.
       const int32_t y = std::max(228, belowIntro);
-      Print(*smallFont, 272, y, kWhite, "Game paused");
-      Print(*smallFont, 256, y + kLineStep, kWhite, "Press 'P' to resume");
+      PrintAround(*smallFont, 272, platform::TrMark("Game paused"), y, kWhite);
+      // TRANSLATORS: P is the key, the same on every keyboard layout.
+      PrintAround(*smallFont, 256, platform::TrMark("Press 'P' to resume"), y + kLineStep, kWhite);
     }
   }
 

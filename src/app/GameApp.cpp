@@ -8,6 +8,7 @@
 #include "audio/Audio.h"
 #include "game/PlayerRecord.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -20,7 +21,7 @@ props::PropertyNode* FindElement(props::PropertyNode* parent, const std::string&
   if (!child) {
     const std::string missing = element + " \"" + name + "\" under " + parent->name;
     platform::Report(platform::ReportKind::MissingElement, missing,
-                     std::string(kPropertiesPath) + " has no element " + missing);
+                     platform::Printf(platform::Tr("%s has no element %s"), kPropertiesPath, missing.c_str()));
   }
   return child;
 }
@@ -33,7 +34,10 @@ GameApp::GameApp(std::optional<uint32_t> seed) : world(seed) {
   creationWidth = 640;
   creationHeight = 480;
   smallFont = std::make_unique<platform::TextFont>("Verdana", 10, platform::fontflag::Bold);
-  largeFont = std::make_unique<platform::TextFont>("Verdana", 40, platform::fontflag::Bold);
+  largeFont = std::make_unique<platform::TextFont>("Verdana", 40, platform::fontflag::Bold | platform::fontflag::AsciiOnly);
+  labelFont = std::make_unique<platform::TextFont>("Verdana", 12, platform::fontflag::Bold);
+  smallerFont = std::make_unique<platform::TextFont>("Verdana", 8, platform::fontflag::Bold);
+  smallestFont = std::make_unique<platform::TextFont>("Verdana", 7, platform::fontflag::Bold);
 }
 
 GameApp::~GameApp() = default;
@@ -42,11 +46,13 @@ platform::Status GameApp::InitOnce() {
   properties.Load(kPropertiesPath);
   if (properties.ReadFailure() && !properties.ReadFailure().Missing()) {
     platform::Report(platform::ReportKind::UnreadableFile, kPropertiesPath,
-                     std::string("cannot read \"") + kPropertiesPath + "\": " + properties.ReadFailure().reason);
+                     platform::Printf(platform::Tr("cannot read \"%s\": %s"), kPropertiesPath,
+                                      properties.ReadFailure().reason.c_str()));
   }
   if (!properties.GetRoot()) {
-    ShowFatalError(std::string("The game's description could not be read from ") + kPropertiesPath +
-                         ".\nIt is missing, unreadable or has no Properties element.");
+    ShowFatalError(platform::Printf(platform::Tr("The game's description could not be read from %s.\n"
+                                                 "It is missing, unreadable or has no Properties element."),
+                                    kPropertiesPath));
     return platform::kFail;
   }
   platform::SendWindowMessage(windowHandle, platform::Message::Paint, 0, 0);
@@ -70,6 +76,9 @@ platform::Status GameApp::BuildDeviceObjects() {
 
   smallFont->BuildDeviceObjects(device);
   largeFont->BuildDeviceObjects(device);
+  labelFont->BuildDeviceObjects(device);
+  smallerFont->BuildDeviceObjects(device);
+  smallestFont->BuildDeviceObjects(device);
   audio::ApplyVolumes(game::playerRecord.musicVolume, game::playerRecord.soundVolume);
   return platform::kOk;
 }
@@ -88,18 +97,27 @@ platform::Status GameApp::RestoreDeviceState() {
   device->SetVertexFormat(kScreenVertexFormat);
   smallFont->RestoreDeviceState();
   largeFont->RestoreDeviceState();
+  labelFont->RestoreDeviceState();
+  smallerFont->RestoreDeviceState();
+  smallestFont->RestoreDeviceState();
   return kOk;
 }
 
 platform::Status GameApp::DropDeviceState() {
   smallFont->DropDeviceState();
   largeFont->DropDeviceState();
+  labelFont->DropDeviceState();
+  smallerFont->DropDeviceState();
+  smallestFont->DropDeviceState();
   return platform::kOk;
 }
 
 platform::Status GameApp::DestroyDeviceObjects() {
   smallFont->DestroyDeviceObjects();
   largeFont->DestroyDeviceObjects();
+  labelFont->DestroyDeviceObjects();
+  smallerFont->DestroyDeviceObjects();
+  smallestFont->DestroyDeviceObjects();
   optionsButton.Release();
   pauseButton.Release();
   world.Release();
@@ -113,6 +131,9 @@ platform::Status GameApp::CleanupOnce() {
   properties.Clear();
   smallFont.reset();
   largeFont.reset();
+  labelFont.reset();
+  smallerFont.reset();
+  smallestFont.reset();
   keyboard.reset();
   controllers.reset();
   keyboardInput.reset();

@@ -20,6 +20,7 @@
 #include "platform/framework/AppFramework.h"
 #include "platform/framework/TextFont.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/language/Language.h"
 #include "props/PropertyTree.h"
 
 namespace app {
@@ -55,6 +56,11 @@ class GameApp : public platform::AppFramework {
   uint32_t loadingNotice = 1;
   std::unique_ptr<platform::TextFont> smallFont;
   std::unique_ptr<platform::TextFont> largeFont;
+  // The words under the day count, where a language's start screen leaves them to the game.
+  std::unique_ptr<platform::TextFont> labelFont;
+  // The help overlay's, where a language's lines are too long for the small font.
+  std::unique_ptr<platform::TextFont> smallerFont;
+  std::unique_ptr<platform::TextFont> smallestFont;
   std::unique_ptr<platform::KeyboardInput> keyboardInput;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   std::unique_ptr<platform::GameControllers> controllers;
@@ -103,7 +109,7 @@ class GameApp : public platform::AppFramework {
   NumberText<1> levelText_{"%.2d"};
   NumberText<2> giftsText_{"%.3d/%.3d"};
   NumberText<1> scoreText_{"%.6d"};
-  NumberText<2> introText_{"Level %i: catch %i gifts"};
+  NumberText<2> introText_{platform::TrNMark("Level %i: catch %i gift", "Level %i: catch %i gifts")};
 };
 
 // The entry point's work: construct the game, create window and device, run the loop.

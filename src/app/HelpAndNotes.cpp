@@ -10,6 +10,7 @@
 #include "app/PlayerSettings.h"
 #include "app/PlayerTexts.h"
 #include "game/GameState.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -28,7 +29,7 @@ constexpr uint32_t kNoteColor = 0xFFFFFFFF;
 constexpr int32_t kNoteX = 8, kNoteY = 8;
 
 std::string HelpKeys(const texts::HelpLine& line) {
-  return line.choosable ? input::KeyNames(KeysInUse(), line.chosen) : std::string(line.keys);
+  return line.choosable ? input::KeyNames(KeysInUse(), line.chosen) : std::string(platform::Tr(line.keys));
 }
 
 }  // namespace
@@ -44,10 +45,18 @@ void GameApp::DrawStartFocus() {
 }
 
 void GameApp::DrawHelp() {
-  int32_t keysWidth = 0, textWidth = TextWidth(*smallFont, texts::kHelpLeave);
-  for (const texts::HelpLine& line : texts::kHelpLines) {
-    keysWidth = std::max(keysWidth, TextWidth(*smallFont, HelpKeys(line)));
-    textWidth = std::max(textWidth, TextWidth(*smallFont, line.what));
+  // A language whose lines are too long for the small font takes a smaller one.
+  platform::TextFont* font = smallFont.get();
+  int32_t keysWidth = 0, textWidth = 0;
+  for (platform::TextFont* candidate : {smallFont.get(), smallerFont.get(), smallestFont.get()}) {
+    font = candidate;
+    keysWidth = 0;
+    textWidth = TextWidth(*font, platform::Tr(texts::kHelpLeave));
+    for (const texts::HelpLine& line : texts::kHelpLines) {
+      keysWidth = std::max(keysWidth, TextWidth(*font, HelpKeys(line)));
+      textWidth = std::max(textWidth, TextWidth(*font, platform::Tr(line.what)));
+    }
+    if (2 * kHelpPadding + keysWidth + kHelpColumnGap + textWidth <= 624) break;
   }
   const auto lines = static_cast<int32_t>(std::size(texts::kHelpLines));
   const int32_t width = std::min(624, 2 * kHelpPadding + keysWidth + kHelpColumnGap + textWidth);
@@ -56,15 +65,15 @@ void GameApp::DrawHelp() {
   FillPanel(*device, left, top, width, height, kHelpPanelColor);
   FrameRect(*device, left, top, width, height, 1, kHelpFrameColor);
   int32_t y = top + kHelpPadding;
-  PrintWithShadow(*smallFont, left + kHelpPadding, y, kHelpTitleColor, texts::kHelpTitle);
+  PrintWithShadow(*font, left + kHelpPadding, y, kHelpTitleColor, platform::Tr(texts::kHelpTitle));
   y += kHelpLineStep * 3 / 2;
   for (const texts::HelpLine& line : texts::kHelpLines) {
-    PrintWithShadow(*smallFont, left + kHelpPadding, y, kHelpKeysColor, HelpKeys(line));
-    PrintWithShadow(*smallFont, left + kHelpPadding + keysWidth + kHelpColumnGap, y, kHelpTextColor, line.what);
+    PrintWithShadow(*font, left + kHelpPadding, y, kHelpKeysColor, HelpKeys(line));
+    PrintWithShadow(*font, left + kHelpPadding + keysWidth + kHelpColumnGap, y, kHelpTextColor, platform::Tr(line.what));
     y += kHelpLineStep;
   }
   y += kHelpLineStep / 2;
-  PrintWithShadow(*smallFont, left + kHelpPadding, y, kHelpTitleColor, texts::kHelpLeave);
+  PrintWithShadow(*font, left + kHelpPadding, y, kHelpTitleColor, platform::Tr(texts::kHelpLeave));
 }
 
 void GameApp::DrawNote() {

@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -128,7 +129,7 @@ void GameApp::DrawLoadingNotice() {
   platform::TextFont font("Sans", 9);
   if (font.BuildDeviceObjects(&scratch) >= 0) {
     platform::UseBlendedQuads(scratch);
-    const std::string text = "Entering to Velmora... Please wait";
+    const std::string text = platform::Tr("Entering to Velmora... Please wait");
     platform::TextSize size;
     font.MeasureText(text, &size);
     scratch.BeginScene();

@@ -10,6 +10,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/language/Language.h"
+
 namespace app {
 
 template <size_t N>
@@ -17,6 +19,8 @@ class NumberText {
  public:
   // `format` takes N ints and must outlive this object.
   explicit NumberText(const char* format) : format_(format) {}
+  // A format whose words follow the last number: the catalogue's plural form for it.
+  explicit NumberText(platform::PluralText format) : format_(format.many), one_(format.one) {}
 
   template <typename... Ints>
   const std::string& Of(Ints... numbers) {
@@ -24,7 +28,8 @@ class NumberText {
     const std::array<int, N> now{static_cast<int>(numbers)...};
     if (!formatted_ || now != numbers_) {
       char buffer[256];
-      std::apply([&](auto... n) { std::snprintf(buffer, sizeof buffer, format_, n...); }, now);
+      const char* format = one_ ? platform::TrN(one_, format_, static_cast<unsigned long>(now.back())) : format_;
+      std::apply([&](auto... n) { std::snprintf(buffer, sizeof buffer, format, n...); }, now);
       text_ = buffer;
       numbers_ = now;
       formatted_ = true;
@@ -34,6 +39,7 @@ class NumberText {
 
  private:
   const char* format_;
+  const char* one_ = nullptr;
   std::array<int, N> numbers_{};
   bool formatted_ = false;
   std::string text_;

@@ -18,6 +18,9 @@ inline constexpr int32_t Apply = 1, Fullscreen = 1018, MusicVolume = 1032, Sound
 inline constexpr int32_t Mute = 1040, FirstKeys = 1041;
 }  // namespace optionsid
 
+// The template in the language in force, its controls grown with longer captions.
+platform::DialogTemplate MakeOptionsTemplate();
+// The template made once for the run.
 const platform::DialogTemplate& OptionsDialogTemplate();
 // The game's own look for its dialogs: a snow-white panel, the buttons' blue and red pills with
 // snow on them, the game's bold face.

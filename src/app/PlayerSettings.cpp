@@ -7,6 +7,7 @@
 #include "audio/Audio.h"
 #include "platform/report/Report.h"
 #include "platform/settings/Settings.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -41,7 +42,7 @@ bool Muted() { return audio::Muted(); }
 
 void SetMuted(bool muted) {
   audio::SetMuted(muted);
-  platform::settings::Store(platform::settings::Path(), {{kMuteSetting, muted ? "yes" : "no"}}, "the mute switch");
+  platform::settings::Store(platform::settings::Path(), {{kMuteSetting, muted ? "yes" : "no"}}, platform::Tr("the mute switch"));
 }
 
 }  // namespace app

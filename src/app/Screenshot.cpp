@@ -10,6 +10,7 @@
 #include "platform/device/PngWriter.h"
 #include "platform/os/System.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace app {
 namespace {
@@ -42,16 +43,16 @@ void GameApp::SaveScreenshot() {
   std::vector<std::string> names;
   for (int copy = 1; copy <= kMaxShotsPerSecond; ++copy) names.push_back(ShotName(now, copy));
   std::string path;
-  std::string why = "too many screenshots this second";
+  std::string why = platform::Tr("too many screenshots this second");
   if (platform::WriteOpaquePngAsNew(device->Frame(), folder, names, &path, &why) == platform::PngWrite::Written) {
-    platform::Report(platform::ReportKind::ScreenshotSaved, path, "screenshot saved as " + path);
-    note_ = texts::kScreenshotSaved;
+    platform::Report(platform::ReportKind::ScreenshotSaved, path, platform::Printf(platform::Tr("screenshot saved as %s"), path.c_str()));
+    note_ = platform::Tr(texts::kScreenshotSaved);
     return;
   }
   // Named once: a player who keeps pressing F12 needs no flood of the same line.
   platform::Report(platform::ReportKind::NoScreenshot, folder + ": " + why,
-                   "cannot save screenshots in " + folder + ": " + why);
-  note_ = texts::kScreenshotFailed + why;
+                   platform::Printf(platform::Tr("cannot save screenshots in %s: %s"), folder.c_str(), why.c_str()));
+  note_ = platform::Tr(texts::kScreenshotFailed) + why;
 }
 
 }  // namespace app

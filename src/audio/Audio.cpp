@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace audio {
 
@@ -36,7 +37,7 @@ sound::Handle LoadEffect(const char* path, const char* name) {
   const platform::Result<sound::Handle> sample = sound::LoadSample(path, kEffectPlaybacks, sound::kSampleOverPosition);
   if (!sample) {
     platform::Report(platform::ReportKind::UnloadableSound, path,
-                     std::string("sound not loaded: ") + path + " (" + sample.Why().reason + ")");
+                     platform::Printf(platform::Tr("sound not loaded: %s (%s)"), path, sample.Why().reason.c_str()));
   }
   sound::NameHandle(sample.ValueOr(0), name);
   return sample.ValueOr(0);
@@ -61,7 +62,7 @@ platform::Status StartAudio(platform::WindowId window, sound::Handle& musicChann
   musicChannel = music.ValueOr(0);
   if (!music) {
     platform::Report(platform::ReportKind::UnloadableSound, musicPath,
-                     std::string("music not loaded: ") + musicPath + " (" + music.Why().reason + ")");
+                     platform::Printf(platform::Tr("music not loaded: %s (%s)"), musicPath, music.Why().reason.c_str()));
   }
   sound::NameHandle(musicChannel, "music");
   sound::PlayMusic(musicChannel, 0, sound::kMusicLoop, true);

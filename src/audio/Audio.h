@@ -8,6 +8,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/status/Status.h"
 #include "platform/sound/AudioLibrary.h"
+#include "platform/language/Language.h"
 
 namespace audio {
 

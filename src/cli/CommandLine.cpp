@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/language/Language.h"
+
 namespace cli {
 namespace {
+
+using platform::Printf;
+using platform::Tr;
 
 const Option* Find(const Program& program, const std::string& name) {
   for (const Option& option : program.options)
@@ -41,21 +46,23 @@ std::string Synopsis(const Program& program) {
 }
 
 std::string Help(const Program& program) {
-  std::string text = "Usage: " + Synopsis(program) + "\n" + program.about + "\n\nOptions:\n";
+  std::string text = Printf(Tr("Usage: %s"), Synopsis(program).c_str()) + "\n" + program.about + "\n\n" +
+                     Tr("Options:") + "\n";
   auto line = [&text](const std::string& signature, const std::string& help) {
     std::string left = "  " + signature;
     left.resize(left.size() < 22 ? 22 : left.size() + 2, ' ');
     text += left + help + "\n";
   };
   for (const Option& option : program.options) line(Signature(option), option.help);
-  line("--help", "show this help and exit");
-  line("--version", "show the version and exit");
+  line("--help", Tr("show this help and exit"));
+  line("--version", Tr("show the version and exit"));
   if (!program.details.empty()) text += "\n" + program.details;
   return text;
 }
 
 int UsageError(const Program& program, const std::string& why) {
-  std::fprintf(stderr, "%s: %s\nusage: %s\n", program.name.c_str(), why.c_str(), Synopsis(program).c_str());
+  const std::string usage = Printf(Tr("usage: %s"), Synopsis(program).c_str());
+  std::fprintf(stderr, "%s: %s\n%s\n", program.name.c_str(), why.c_str(), usage.c_str());
   return kExitUsage;
 }
 
@@ -81,13 +88,13 @@ Parsed Parse(const Program& program, int argc, const char* const* argv, std::FIL
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       const Option* option = Find(program, arg);
       if (!option) {
-        parsed.exitStatus = UsageError(program, "unknown option " + arg);
+        parsed.exitStatus = UsageError(program, Printf(Tr("unknown option %s"), arg.c_str()));
         return parsed;
       }
       std::string value;
       if (!option->argument.empty()) {
         if (i + 1 >= argc) {
-          parsed.exitStatus = UsageError(program, arg + " takes " + option->argument);
+          parsed.exitStatus = UsageError(program, Printf(Tr("%s takes %s"), arg.c_str(), option->argument.c_str()));
           return parsed;
         }
         value = argv[++i];
@@ -99,7 +106,7 @@ Parsed Parse(const Program& program, int argc, const char* const* argv, std::FIL
       continue;
     }
     if (program.operands.empty()) {
-      parsed.exitStatus = UsageError(program, "unexpected argument " + arg);
+      parsed.exitStatus = UsageError(program, Printf(Tr("unexpected argument %s"), arg.c_str()));
       return parsed;
     }
     parsed.operands.push_back(arg);

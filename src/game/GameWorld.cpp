@@ -10,6 +10,7 @@
 #include "game/Field.h"
 #include "game/GameState.h"
 #include "game/PlayerRecord.h"
+#include "platform/language/Language.h"
 #include "platform/os/System.h"
 #include "platform/report/Report.h"
 
@@ -17,37 +18,38 @@ namespace game {
 
 namespace {
 
-// What a chain of catches is worth saying, by its length after the catch.
-const char* ChainSuffix(uint8_t chain) {
-  static constexpr std::array<const char*, 25> kSuffixes = {
-      " (Good)",
-      " (Very Good)",
-      " (Excellent)",
-      " (Impressive!)",
-      " (Perfect!!)",
-      " (Amazing!!!)",
-      " (Super!!!!)",
-      " (GREAT!!!!!)",
-      " (FANTASTIC!!!!!!)",
-      " (INCREDIBLY!!!!!!!)",
-      " (UNIMAGINABLY!!!!!!!!)",
-      " (!!!!!!!!!!!!!!!!!!!!!!!)",
-      " (It's miracle!)",
-      " (You are Superman!)",
-      " (One...)",
-      " (Two...)",
-      " (Three...)",
-      " (Four...)",
-      " (Five...)",
-      " (Six...)",
-      " (Seven...)",
-      " (Eight...)",
-      " (Nine...)",
-      " (Ten...)",
-      " (It's IMPOSSIBLE...)",
+// What a chain of catches is worth saying, by its length after the catch: praise that grows,
+// then a count of the catches beyond it.
+const char* ChainPraise(uint8_t chain) {
+  static constexpr std::array<const char*, 25> kPraise = {
+      platform::TrMark("Good"),
+      platform::TrMark("Very Good"),
+      platform::TrMark("Excellent"),
+      platform::TrMark("Impressive!"),
+      platform::TrMark("Perfect!!"),
+      platform::TrMark("Amazing!!!"),
+      platform::TrMark("Super!!!!"),
+      platform::TrMark("GREAT!!!!!"),
+      platform::TrMark("FANTASTIC!!!!!!"),
+      platform::TrMark("INCREDIBLY!!!!!!!"),
+      platform::TrMark("UNIMAGINABLY!!!!!!!!"),
+      platform::TrMark("!!!!!!!!!!!!!!!!!!!!!!!"),
+      platform::TrMark("It's miracle!"),
+      platform::TrMark("You are Superman!"),
+      platform::TrMark("One..."),
+      platform::TrMark("Two..."),
+      platform::TrMark("Three..."),
+      platform::TrMark("Four..."),
+      platform::TrMark("Five..."),
+      platform::TrMark("Six..."),
+      platform::TrMark("Seven..."),
+      platform::TrMark("Eight..."),
+      platform::TrMark("Nine..."),
+      platform::TrMark("Ten..."),
+      platform::TrMark("It's IMPOSSIBLE..."),
   };
-  if (chain < 4) return "";
-  return kSuffixes[chain - 4 < 24 ? chain - 4 : 24];
+  if (chain < 4) return nullptr;
+  return platform::Tr(kPraise[chain - 4 < 24 ? chain - 4 : 24]);
 }
 
 }  // namespace
@@ -68,7 +70,7 @@ props::PropertyNode* GameWorld::Child(const std::string& tag, const std::string&
   props::PropertyNode* child = levelNode->FindChild(tag, name);
   if (!child) {
     const std::string missing = tag + " \"" + name + "\" under Level";
-    platform::Report(platform::ReportKind::MissingElement, missing, "data/properties.xml has no element " + missing);
+    platform::Report(platform::ReportKind::MissingElement, missing, platform::Printf(platform::Tr("%s has no element %s"), "data/properties.xml", missing.c_str()));
   }
   return child;
 }
@@ -78,7 +80,7 @@ void GameWorld::Load(props::PropertyNode* node, platform::Device* dev) {
   device = dev;
   levelNode = node;
   if (!node) {
-    platform::Report(platform::ReportKind::MissingElement, "Level", "no Level element: the world shows nothing");
+    platform::Report(platform::ReportKind::MissingElement, "Level", platform::Tr("no Level element: the world shows nothing"));
   } else {
     background.Load(Child("GUIBPicture", "Background"), device);
     rabbit.Load(Child("Rabbit", ""), device);
@@ -176,7 +178,11 @@ void GameWorld::CatchGift(Gift& gift, uint16_t y) {
   gameState.catchChain = static_cast<uint8_t>(gameState.catchChain + 1);
   const int32_t points = gameState.catchChain * 5;
   char text[64];
-  std::snprintf(text, sizeof text, "+%i%s", points, ChainSuffix(gameState.catchChain));
+  if (const char* praise = ChainPraise(gameState.catchChain))
+    // TRANSLATORS: the points a catch earns, then the praise for the chain of catches.
+    std::snprintf(text, sizeof text, platform::Tr("+%i (%s)"), points, praise);
+  else
+    std::snprintf(text, sizeof text, "+%i", points);
   gameState.bonusText = text;
   gameState.score = static_cast<uint16_t>(gameState.score + points);
   gameState.bonusTimer = 0.0f;

@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 #include "platform/files/Files.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace game {
 
@@ -81,7 +82,8 @@ void ReadPlayerRecord(const std::string& path) {
     // No file is the first start; anything else there is worth a word before it is replaced.
     if (!opened.failure.Missing()) {
       platform::Report(platform::ReportKind::UnreadableFile, path,
-                       "cannot read the player record \"" + path + "\": " + opened.failure.reason);
+                       platform::Printf(platform::Tr("cannot read the player record \"%s\": %s"), path.c_str(),
+                                        opened.failure.reason.c_str()));
     }
     return;
   }
@@ -109,7 +111,7 @@ bool SavePlayerRecord(const std::string& path) {
   const platform::files::Failure failure = platform::files::ReplaceFile(path, EncodePlayerRecord(playerRecord));
   if (!failure) return true;
   platform::Report(platform::ReportKind::UnsavedRecord, path,
-                   "cannot write the player record \"" + path + "\": " + failure.reason);
+                   platform::Printf(platform::Tr("cannot write the player record \"%s\": %s"), path.c_str(), failure.reason.c_str()));
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "game/Field.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void Rabbit::Load(const props::PropertyNode* node, platform::Device* dev) {
   const props::PropertyNode* sprite = node ? node->FindChild("DSprite", "Rabbit") : nullptr;
   if (node && !sprite) {
     platform::Report(platform::ReportKind::MissingElement, "DSprite \"Rabbit\" under Rabbit",
-                     "data/properties.xml has no element DSprite \"Rabbit\" under Rabbit");
+                     platform::Printf(platform::Tr("%s has no element %s"), "data/properties.xml", "DSprite \"Rabbit\" under Rabbit"));
   }
   gfx::DAnimation::Load(sprite, dev);
   SetPosition(lane * kLaneWidth, kRabbitTop);

@@ -6,6 +6,8 @@
 
 #include "gfx/PropertyKeys.h"
 #include "platform/device/ImageFile.h"
+#include "platform/files/Files.h"
+#include "platform/language/Language.h"
 #include "platform/report/Report.h"
 
 namespace gfx {
@@ -18,7 +20,16 @@ std::unique_ptr<platform::Surface> NewSurface(platform::Device* device, uint32_t
 }
 
 void ReportUnloadable(const std::string& path) {
-  platform::Report(platform::ReportKind::UnloadableImage, path, "cannot load image \"" + path + "\"");
+  platform::Report(platform::ReportKind::UnloadableImage, path, platform::Printf(platform::Tr("cannot load image \"%s\""), path.c_str()));
+}
+
+// A picture with words comes from the player's language's folder where it has one.
+std::string PicturePath(const std::string& file) {
+  if (const std::string language = platform::LanguageInForce(); !language.empty()) {
+    const std::string translated = "data/lang/" + language + "/images/" + file;
+    if (!platform::files::OpenForReading(translated).failure) return translated;
+  }
+  return "data/images/" + file;
 }
 
 }  // namespace
@@ -27,7 +38,7 @@ void DImage::Load(const props::PropertyNode* node, platform::Device* dev) {
   if (!node) return;
   name = node->GetString("Name");
   device = dev;
-  path = "data/images/" + node->GetString("ImageFName");
+  path = PicturePath(node->GetString("ImageFName"));
   surface = LoadImageSurface(device, path, width, height);
 }
 
@@ -87,7 +98,8 @@ std::unique_ptr<platform::Texture> DImage::CreateTextureFromRect(const platform:
   if (!scratch) {
     const std::string wanted = std::to_string(w) + " by " + std::to_string(h) + " texture from image \"" + path + "\"";
     platform::Report(platform::ReportKind::NoTexture, wanted,
-                     "cannot make a " + wanted + ": the device is out of texture memory or refuses the size");
+                     platform::Printf(platform::Tr("cannot make a %s: the device is out of texture memory or refuses the size"),
+                                      wanted.c_str()));
     return nullptr;
   }
   const platform::Surface::LockedRect locked = scratch->LockRect();

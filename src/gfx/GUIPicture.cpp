@@ -7,6 +7,7 @@
 #include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace gfx {
 
@@ -49,7 +50,8 @@ void GUIBPicture::Load(const props::PropertyNode* node, platform::Device* dev) {
     const props::PropertyNode* child = node->FindChild("GUIPicture", partName);
     if (!child) {
       const std::string missing = "picture \"" + name + "\" has no GUIPicture \"" + partName + "\"";
-      platform::Report(platform::ReportKind::MissingElement, missing, missing);
+      platform::Report(platform::ReportKind::MissingElement, missing,
+                       platform::Printf(platform::Tr("picture \"%s\" has no GUIPicture \"%s\""), name.c_str(), partName));
     }
     parts[static_cast<size_t>(i - 1)].Load(child, dev);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/keyboard/Keyboard.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace input {
 namespace {
@@ -80,12 +81,16 @@ KeyBindings ReadKeyBindings(const platform::settings::SettingsFile& file, const 
       continue;
     }
     const std::string where = path + ":" + std::to_string(setting->line);
-    const std::string what = bad.empty() ? std::string("an empty key name")
-                                         : "\"" + platform::settings::Shown(bad) + "\", " + (platform::ScanCodeOfKeyName(bad) == sc::Escape
-                                                                      ? std::string("which quits the game,")
-                                                                      : std::string("which names no key,"));
-    platform::Report(platform::ReportKind::UnreadableFile, where,
-                     where + ": " + SettingOf(action) + " has " + what + " so it stays " + KeyNames(bindings, action));
+    const std::string name = SettingOf(action), kept = KeyNames(bindings, action), shown = platform::settings::Shown(bad);
+    const std::string said =
+        bad.empty() ? platform::Printf(platform::Tr("%s: %s has an empty key name so it stays %s"), where.c_str(),
+                                       name.c_str(), kept.c_str())
+        : platform::ScanCodeOfKeyName(bad) == sc::Escape
+            ? platform::Printf(platform::Tr("%s: %s has \"%s\", which quits the game, so it stays %s"), where.c_str(),
+                               name.c_str(), shown.c_str(), kept.c_str())
+            : platform::Printf(platform::Tr("%s: %s has \"%s\", which names no key, so it stays %s"), where.c_str(),
+                               name.c_str(), shown.c_str(), kept.c_str());
+    platform::Report(platform::ReportKind::UnreadableFile, where, said);
   }
   return bindings;
 }

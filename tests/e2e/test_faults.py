@@ -275,7 +275,8 @@ class SavingTest(FaultTestCase):
         if mounted.returncode != 0:
             self.skipTest("cannot mount a small tmpfs: " + mounted.stderr.strip())
         self.mount_point = data
-        for name in os.listdir(data + ".copy"):
+        # The other languages' pictures are not played here and would not fit the small disk.
+        for name in sorted(set(os.listdir(data + ".copy")) - {"lang"}):
             source = os.path.join(data + ".copy", name)
             (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, os.path.join(data, name))
         self.folder.write_record(RECORD)

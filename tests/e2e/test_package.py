@@ -48,6 +48,7 @@ OWN_PATHS = [
     r"usr/share/metainfo/org\.example\.velmora\.metainfo\.xml",
     r"usr/share/icons/hicolor/(\d+x\d+|scalable)/apps/velmora\.(png|svg)",
     r"usr/share/man/man6/velmora\.6\.gz",
+    r"usr/share/locale/[A-Za-z_@]+/LC_MESSAGES/velmora\.mo",
 ]
 
 
@@ -159,6 +160,20 @@ class PackageTest(unittest.TestCase):
         data = os.path.join(self.root, "usr", "share", "games", "velmora")
         shipped = sorted(n for n in os.listdir(os.path.join(e2e.SOURCE_DIR, "data")) if not n.startswith("player.dat"))
         self.assertEqual(sorted(os.listdir(data)), shipped)
+
+    def test_each_language_is_carried_and_found_by_the_installed_game(self):
+        with open(os.path.join(e2e.SOURCE_DIR, "po", "LINGUAS")) as f:
+            languages = [w for line in f if not line.startswith("#") for w in line.split()]
+        locale = os.path.join(self.root, "usr", "share", "locale")
+        self.assertEqual(sorted(os.listdir(locale)), sorted(languages))
+        launcher = os.path.join(self.root, "usr", "games", "velmora")
+        shown = subprocess.run([launcher, "--help"], capture_output=True, text=True, timeout=60,
+                               env=dict(os.environ, LC_ALL="", LANG="C.UTF-8", LANGUAGE="de"))
+        self.assertTrue(shown.stdout.startswith("Aufruf: velmora"), shown.stdout + shown.stderr)
+        with open(os.path.join(self.root, "usr", "share", "applications", "org.example.velmora.desktop")) as f:
+            entry = f.read()
+        for language in languages:
+            self.assertIn("Comment[%s]=" % language, entry)
 
     def test_manual_page_names_the_installed_data(self):
         shown = subprocess.run(["man", "-l", os.path.join(self.root, "usr/share/man/man6/velmora.6.gz")],

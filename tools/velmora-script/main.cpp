@@ -32,6 +32,9 @@
 #include "platform/keyboard/Keyboard.h"
 #include "platform/sound/AudioLibrary.h"
 #include "platform/sound/CallRecord.h"
+#include "platform/framework/TextFont.h"
+#include "platform/json/JsonString.h"
+#include "platform/language/Language.h"
 
 namespace {
 
@@ -342,6 +345,23 @@ class Runner {
       if (!(words >> path)) Fail(line, "record-audio takes a path");
       RefuseOddOutput(line, path);
       if (!recorder_.Start(path)) Fail(line, "could not write " + path);
+    } else if (command == "texts") {
+      std::string path;
+      if (!(words >> path)) Fail(line, "texts takes a path");
+      RefuseOddOutput(line, path);
+      // The texts of one frame, each with the box it covers.
+      platform::TakeTextLog();
+      platform::KeepTextLog(true);
+      const bool ran = RunFrame();
+      platform::KeepTextLog(false);
+      if (!ran) return Ended();
+      ++frames_;
+      std::string json = "[";
+      for (const platform::DrawnText& t : platform::TakeTextLog())
+        json += std::string(json.size() > 1 ? ",\n " : "") + "{\"text\": " + platform::json::JsonString(t.text) +
+                ", \"x\": " + std::to_string(t.x) + ", \"y\": " + std::to_string(t.y) + ", \"width\": " +
+                std::to_string(t.width) + ", \"height\": " + std::to_string(t.height) + "}";
+      if (!WriteWhole(path, json + "]\n")) Fail(line, "could not write " + path);
     } else if (command == "state") {
       std::string path;
       if (!(words >> path)) Fail(line, "state takes a path");
@@ -466,6 +486,8 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's texts in the language of the environment, as the game shows them.
+  platform::StartLanguage("velmora", platform::FindCatalogues(VELMORA_CATALOGUES_FROM_PROGRAM));
   Options options;
   const cli::Program program = Describe(options);
   const cli::Parsed parsed = cli::Parse(program, argc, argv);

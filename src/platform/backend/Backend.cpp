@@ -4,6 +4,7 @@
 
 #include "platform/context/Context.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 #include <strings.h>
 
@@ -36,7 +37,7 @@ Backend::~Backend() {
 Backend& CurrentBackend() {
   Backend* installed = InstalledBackend();
   if (!installed) {
-    Report(ReportKind::NoBackend, "", "no platform backend installed");
+    Report(ReportKind::NoBackend, "", Tr("no platform backend installed"));
     std::abort();
   }
   return *installed;

@@ -9,8 +9,6 @@
 namespace platform {
 namespace {
 
-constexpr int32_t kCheckBoxSize = 13;
-constexpr int32_t kCheckBoxGap = 4;
 
 // a × b / c rounded to nearest, for non-negative a and b and positive c; wide enough for any
 // int32 range.

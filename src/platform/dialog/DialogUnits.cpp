@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialog/DialogUnits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/device/Device.h"
+#include "platform/dialog/DialogLook.h"
 #include "platform/framework/TextFont.h"
 
 namespace platform {
@@ -38,5 +41,27 @@ Rect ControlRectInPixels(const ControlTemplate& control, DialogBaseUnits base) {
   rect.bottom = rect.top + VerticalPixels(control.height, base);
   return rect;
 }
+
+TemplateTextMeasure::TemplateTextMeasure(const DialogTemplate& dialogTemplate, const DialogLook* look)
+    : device_(std::make_unique<Device>()),
+      font_(std::make_unique<TextFont>(dialogTemplate.fontFace, dialogTemplate.fontPoints)) {
+  built_ = font_->BuildDeviceObjects(device_.get()) == kOk;
+  if (built_) base_ = BaseUnitsOf(*font_);
+  if (look && !look->fontFace.empty()) {
+    lookFont_ = std::make_unique<TextFont>(look->fontFace, look->fontPoints, look->fontFlags);
+    if (lookFont_->BuildDeviceObjects(device_.get()) != kOk) lookFont_.reset();
+  }
+}
+
+TemplateTextMeasure::~TemplateTextMeasure() = default;
+
+int32_t TemplateTextMeasure::Pixels(const std::string& text) const {
+  TextSize size, inLook;
+  if (!built_ || font_->MeasureText(text, &size) != kOk) return 0;
+  if (lookFont_ && lookFont_->MeasureText(text, &inLook) == kOk) return std::max(size.cx, inLook.cx);
+  return size.cx;
+}
+
+int32_t TemplateTextMeasure::DialogUnitsFor(int32_t pixels) const { return (pixels * 4 + base_.x - 1) / base_.x; }
 
 }  // namespace platform

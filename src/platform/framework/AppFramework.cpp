@@ -7,6 +7,7 @@
 #include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 
@@ -46,12 +47,12 @@ Status AppFramework::AcceptDevice(const DeviceCaps&, uint32_t, PixelFormat) { re
 Status AppFramework::CreateWindowAndDevice() {
   Backend& backend = CurrentBackend();
   if (AcceptDevice(deviceCaps, kSoftwareVertexProcessing, PixelFormat::A8R8G8B8) < 0) {
-    backend.ShowMessageBox(0, windowTitle, std::string("No usable graphics device was found.") + ExitNotice());
+    backend.ShowMessageBox(0, windowTitle, Tr("No usable graphics device was found.") + ExitNotice());
     return kFail;
   }
   windowHandle = backend.CreateWindow(windowTitle, creationWidth, creationHeight, 0);
   if (windowHandle == 0) {
-    backend.ShowMessageBox(0, windowTitle, std::string("Could not create the application window.") + ExitNotice());
+    backend.ShowMessageBox(0, windowTitle, Tr("Could not create the application window.") + ExitNotice());
     return kFail;
   }
   ApplyWindowIcon();
@@ -63,7 +64,7 @@ Status AppFramework::CreateWindowAndDevice() {
   initDone_ = true;  // from here on, CleanupOnce belongs to the close sequence
   Status status = InitOnce();
   if (closed_) return status < 0 ? status : kFail;  // InitOnce ended the program itself
-  if (status < 0) return FailStart(status, "Could not initialize the application.");
+  if (status < 0) return FailStart(status, Tr("Could not initialize the application."));
   ApplyWindowStyle();
 
   ownedDevice_ = std::make_unique<Device>(deviceCaps);
@@ -75,7 +76,7 @@ Status AppFramework::CreateWindowAndDevice() {
     DropDeviceState();
     DestroyDeviceObjects();
     ReleaseDevice();
-    return FailStart(status, "Could not create the graphics device objects.");
+    return FailStart(status, Tr("Could not create the graphics device objects."));
   }
   active = true;
   ready = pauseCount_ == 0;
@@ -94,7 +95,7 @@ void AppFramework::ApplyWindowIcon() {
       return;
     }
   }
-  Report(ReportKind::NoIcon, iconPath, "cannot load the window icon " + iconPath + ": the window shows the desktop's own");
+  Report(ReportKind::NoIcon, iconPath, Printf(Tr("cannot load the window icon %s: the window shows the desktop's own"), iconPath.c_str()));
 }
 
 Status AppFramework::FailStart(Status code, const char* text) {
@@ -256,12 +257,14 @@ Status AppFramework::ResetDevice() {
   return RestoreDeviceState();
 }
 
+// The game's own texts come translated; the platform's shared one is translated here.
 void AppFramework::ShowError(const std::string& text) {
-  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, text);
+  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, text == kDisplaySwitchFailedText ? Tr(kDisplaySwitchFailedText) : text);
 }
 
 void AppFramework::ShowFatalError(const std::string& text) {
-  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, text + ExitNotice());
+  const std::string message = text == kDisplaySwitchFailedText ? Tr(kDisplaySwitchFailedText) : text;
+  CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message + ExitNotice());
   if (closed_) return;
   if (windowHandle != 0) SendWindowMessage(windowHandle, Message::Close, 0, 0);
   if (!closed_) Close();

@@ -11,6 +11,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/device/Device.h"
 #include "platform/os/Messages.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 
@@ -66,7 +67,7 @@ class AppFramework {
   // Shows an error box captioned windowTitle with the exit notice appended, then closes.
   void ShowFatalError(const std::string& text);
   // What a fatal error ends with: the application, by its title, closes.
-  std::string ExitNotice() const { return "\n\n" + windowTitle + " will now close."; }
+  std::string ExitNotice() const { return "\n\n" + Printf(Tr("%s will now close."), windowTitle.c_str()); }
   // Presents the device's frame in the window.
   void Present();
 
@@ -110,6 +111,7 @@ class AppFramework {
 };
 
 // Shown (with the exit notice) when a display switch fails.
-inline constexpr const char* kDisplaySwitchFailedText = "Could not switch the display between a window and full screen.";
+inline constexpr const char* kDisplaySwitchFailedText =
+    TrMark("Could not switch the display between a window and full screen.");
 
 }  // namespace platform

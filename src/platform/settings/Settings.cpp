@@ -13,6 +13,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/files/Files.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform::settings {
 namespace {
@@ -32,7 +33,8 @@ bool MakeFolders(const std::string& path, std::string_view what) {
     const std::string folder = path.substr(0, slash);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
       Report(ReportKind::UnsavedSettings, folder,
-             "cannot make " + folder + " (" + std::strerror(errno) + "); " + std::string(what) + " is not kept");
+             Printf(Tr("cannot make %s (%s); %s is not kept"), folder.c_str(), std::strerror(errno),
+                    std::string(what).c_str()));
       return false;
     }
   }
@@ -95,7 +97,7 @@ SettingsFile Load(const std::string& path) {
   if (read.failure) {
     if (!read.failure.Missing())
       Report(ReportKind::UnreadableFile, path,
-             "cannot read " + path + " (" + read.failure.reason + "); using the default settings");
+             Printf(Tr("cannot read %s (%s); using the default settings"), path.c_str(), read.failure.reason.c_str()));
     return {};
   }
   return SettingsFile(read.bytes);
@@ -109,14 +111,15 @@ bool Store(const std::string& path, const std::vector<std::pair<std::string, std
   const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
   if (read.failure && !read.failure.Missing()) {
     Report(ReportKind::UnsavedSettings, path,
-           std::string(what) + " is not kept: " + path + " cannot be read (" + read.failure.reason + ")");
+           Printf(Tr("%s is not kept: %s cannot be read (%s)"), std::string(what).c_str(), path.c_str(),
+                  read.failure.reason.c_str()));
     return false;
   }
   SettingsFile file(read.bytes);
   for (const auto& [key, value] : changes) file.Set(key, value);
   const files::Failure failure = files::ReplaceFile(path, file.Text());
   if (failure) {
-    Report(ReportKind::UnsavedSettings, path, std::string(what) + " is not kept: " + failure.reason);
+    Report(ReportKind::UnsavedSettings, path, Printf(Tr("%s is not kept: %s"), std::string(what).c_str(), failure.reason.c_str()));
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 
 #include "platform/backend/codecs/FontMatch.h"
 #include "platform/backend/codecs/SystemCodecs.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 namespace {
@@ -42,6 +43,8 @@ class TtfFace final : public GlyphFace {
   GlyphImage Draw(char32_t character) override {
     GlyphImage glyph;
     const auto c = static_cast<Uint32>(character);
+    // Beyond ASCII a face may lack a character: no stand-in box for it, nothing drawn.
+    if (c > 0x7E && !TTF_GlyphIsProvided32(font_, c)) return glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_, c, &minx, &maxx, &miny, &maxy, &advance) == 0) {
       glyph.advance = advance;
@@ -80,7 +83,7 @@ class TtfFace final : public GlyphFace {
 
 Result<std::unique_ptr<GlyphFace>> SystemCodecs::OpenFace(const std::string& family, uint32_t points, bool bold,
                                                           bool italic) {
-  if (TTF_Init() != 0) return Failure{0, std::string("cannot start the font renderer: ") + TTF_GetError()};
+  if (TTF_Init() != 0) return Failure{0, Printf(Tr("cannot start the font renderer: %s"), TTF_GetError())};
   FontFile file = MatchFontFile(family, bold, italic);
   TTF_Font* font = OpenFont(file, points);
   if (!font) {
@@ -90,7 +93,7 @@ Result<std::unique_ptr<GlyphFace>> SystemCodecs::OpenFace(const std::string& fam
     font = OpenFont(file, points);
     if (!font) {
       TTF_Quit();
-      return Failure{0, "no usable font for \"" + family + "\" (tried " + failed + " and " + file.path + ")"};
+      return Failure{0, Printf(Tr("no usable font for \"%s\" (tried %s and %s)"), family.c_str(), failed.c_str(), file.path.c_str())};
     }
   }
   return std::unique_ptr<GlyphFace>(std::make_unique<TtfFace>(font, file.path));

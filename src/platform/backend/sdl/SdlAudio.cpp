@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 
@@ -16,7 +17,7 @@ bool SdlBackend::OpenAudio(AudioRenderCallback callback) {
   CloseAudio();
   if (!callback) return false;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Report(ReportKind::NoAudioOutput, "", std::string("no audio output (") + SDL_GetError() + "); playing without sound");
+    Report(ReportKind::NoAudioOutput, "", Printf(Tr("no audio output (%s); playing without sound"), SDL_GetError()));
     return false;
   }
   audioCallback_ = std::move(callback);
@@ -37,7 +38,7 @@ bool SdlBackend::OpenAudioDevice() {
   // No changes allowed: SDL converts to whatever the device takes.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (audioDevice_ == 0) {
-    Report(ReportKind::NoAudioOutput, "", std::string("cannot open the audio output (") + SDL_GetError() + "); playing without sound");
+    Report(ReportKind::NoAudioOutput, "", Printf(Tr("cannot open the audio output (%s); playing without sound"), SDL_GetError()));
     return false;
   }
   SDL_PauseAudioDevice(audioDevice_, 0);

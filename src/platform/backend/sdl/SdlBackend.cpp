@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/SdlSignals.h"
 #include "platform/device/Device.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 namespace {
@@ -36,14 +37,14 @@ SdlBackend::SdlBackend() {
   counterStart_ = SDL_GetPerformanceCounter();
   PrepareHints();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Report(ReportKind::NoDisplay, "", std::string("cannot open the display: ") + SDL_GetError());
+    Report(ReportKind::NoDisplay, "", Printf(Tr("cannot open the display: %s"), SDL_GetError()));
     return;
   }
   sdl::TreatHangUpAsTermination();
   if (DrawsWhereNobodySees()) {
     Report(ReportKind::NoDisplay, "",
-           "cannot open the display: no X or Wayland desktop answered (DISPLAY " + EnvironmentValue("DISPLAY") +
-               ", WAYLAND_DISPLAY " + EnvironmentValue("WAYLAND_DISPLAY") + ")");
+           Printf(Tr("cannot open the display: no X or Wayland desktop answered (DISPLAY %s, WAYLAND_DISPLAY %s)"),
+                  EnvironmentValue("DISPLAY").c_str(), EnvironmentValue("WAYLAND_DISPLAY").c_str()));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }

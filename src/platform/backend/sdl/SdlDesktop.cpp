@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlSignals.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 extern char** environ;
 
@@ -47,7 +48,7 @@ void SdlBackend::OpenUrl(const std::string& url) {
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) Report(ReportKind::NoUrlOpener, url, "cannot start xdg-open for " + url + ": " + std::strerror(error));
+  if (error != 0) Report(ReportKind::NoUrlOpener, url, Printf(Tr("cannot start xdg-open for %s: %s"), url.c_str(), std::strerror(error)));
 }
 
 void SdlBackend::ExitProcess(int code) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform::sdl {
 namespace {
@@ -35,7 +36,7 @@ SdlPads::SdlPads() {
   // A is the south button on every pad, whatever its label says.
   SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Report(ReportKind::NoController, "", std::string("game controllers are not available: ") + SDL_GetError());
+    Report(ReportKind::NoController, "", Printf(Tr("game controllers are not available: %s"), SDL_GetError()));
     return;
   }
   ready_ = true;  // pads already plugged in arrive as device events like later ones
@@ -50,7 +51,7 @@ bool SdlPads::HandleDeviceEvent(const SDL_Event& event) {
   if (event.type == SDL_CONTROLLERDEVICEADDED) {
     SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
     if (!pad) {
-      Report(ReportKind::NoController, "", std::string("cannot open a game controller: ") + SDL_GetError());
+      Report(ReportKind::NoController, "", Printf(Tr("cannot open a game controller: %s"), SDL_GetError()));
       return true;
     }
     const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));

@@ -14,6 +14,7 @@
 #include "platform/backend/sdl/WindowSettings.h"
 #include "platform/device/Surface.h"
 #include "platform/report/Report.h"
+#include "platform/language/Language.h"
 
 namespace platform {
 namespace {
@@ -123,7 +124,7 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
   SDL_Window* sdlWindow =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!sdlWindow) {
-    Report(ReportKind::NoWindow, title, "cannot create the window \"" + title + "\": " + SDL_GetError());
+    Report(ReportKind::NoWindow, title, Printf(Tr("cannot create the window \"%s\": %s"), title.c_str(), SDL_GetError()));
     return nullptr;
   }
   auto entry = std::make_unique<Window>();
@@ -136,7 +137,7 @@ SdlBackend::Window* SdlBackend::NewWindow(const std::string& title, int width, i
       entry->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
   if (!entry->renderer && !SDL_GetWindowSurface(sdlWindow)) {
-    Report(ReportKind::NoWindowDrawing, title, "cannot draw into the window \"" + title + "\": " + SDL_GetError());
+    Report(ReportKind::NoWindowDrawing, title, Printf(Tr("cannot draw into the window \"%s\": %s"), title.c_str(), SDL_GetError()));
     SDL_DestroyWindow(sdlWindow);
     return nullptr;
   }
@@ -157,7 +158,7 @@ DialogWay SdlBackend::DialogWayFor(WindowId) {
   if (const char* asked = getenv("VELMORA_DIALOG"); asked && *asked) {
     if (const std::optional<DialogWay> way = sdl::DialogWayNamed(asked)) return *way;
     Report(ReportKind::UnreadableFile, "VELMORA_DIALOG",
-           std::string("VELMORA_DIALOG=") + asked + " is not understood (in-frame or window); the desktop decides");
+           Printf(Tr("VELMORA_DIALOG=%s is not understood (in-frame or window); the desktop decides"), asked));
   }
   if (settings_.dialogWay) return *settings_.dialogWay;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -227,7 +228,7 @@ void SdlBackend::SetWindowIcon(WindowId window, const Surface& icon) {
       const_cast<uint32_t*>(icon.Row(0)), static_cast<int>(icon.Width()), static_cast<int>(icon.Height()), 32,
       static_cast<int>(icon.Width() * 4), SDL_PIXELFORMAT_ARGB8888);
   if (!picture) {
-    Report(ReportKind::NoIcon, "", std::string("cannot set the window icon: ") + SDL_GetError());
+    Report(ReportKind::NoIcon, "", Printf(Tr("cannot set the window icon: %s"), SDL_GetError()));
     return;
   }
   SDL_SetWindowIcon(entry->window, picture);
@@ -293,7 +294,7 @@ bool SdlBackend::SetFullscreen(WindowId window, bool fullscreen) {
   if (hasWindowManager_ == 0) {
     if (fullscreen) CoverDisplay(*entry);
   } else if (SDL_SetWindowFullscreen(entry->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Report(ReportKind::NoDisplaySwitch, "", std::string("cannot switch the display: ") + SDL_GetError());
+    Report(ReportKind::NoDisplaySwitch, "", Printf(Tr("cannot switch the display: %s"), SDL_GetError()));
     return false;
   }
   entry->fullscreen = fullscreen;

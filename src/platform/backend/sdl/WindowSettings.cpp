@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/language/Language.h"
 #include "platform/report/Report.h"
 #include "platform/settings/Settings.h"
 
@@ -51,7 +52,7 @@ bool ReadLook(std::string_view text, bool& classic) {
 }
 
 void Complain(std::string& complaints, int line, std::string_view text) {
-  complaints += "line " + std::to_string(line) + " (" + settings::Shown(text) + ") is not understood\n";
+  complaints += Printf(Tr("line %d (%s) is not understood"), line, settings::Shown(text).c_str()) + "\n";
 }
 
 }  // namespace
@@ -127,7 +128,7 @@ WindowSettings LoadSettings(const std::string& path) {
   if (read.failure) {
     if (!read.failure.Missing())
       Report(ReportKind::UnreadableFile, path,
-             "cannot read " + path + " (" + read.failure.reason + "); using the default window");
+             Printf(Tr("cannot read %s (%s); using the default window"), path.c_str(), read.failure.reason.c_str()));
     return {};
   }
   std::string complaints;
@@ -137,13 +138,21 @@ WindowSettings LoadSettings(const std::string& path) {
   return settings;
 }
 
+std::string LanguageSetting(const std::string& path) {
+  if (path.empty()) return {};
+  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
+  if (read.failure) return {};
+  const settings::Setting* language = settings::SettingsFile(read.bytes).Find("language");
+  return language && IsLanguageCode(language->value) ? language->value : std::string();
+}
+
 void SaveSettings(const std::string& path, const WindowSettings& settings) {
   // Only the window's own lines change: the file holds the player's other settings too.
   std::vector<std::pair<std::string, std::string>> changes;
   if (settings.width > 0 && settings.height > 0)
     changes.emplace_back("window", std::to_string(settings.width) + "x" + std::to_string(settings.height));
   changes.emplace_back("whole-factors-only", settings.wholeFactorsOnly ? "yes" : "no");
-  settings::Store(path, changes, "the window size");
+  settings::Store(path, changes, Tr("the window size"));
 }
 
 namespace {

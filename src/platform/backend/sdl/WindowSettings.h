@@ -8,6 +8,7 @@
 //   dialog = in-frame          dialogs drawn inside the game's window (or "window": their own);
 //                              without the line the desktop decides
 //   dialog-look = classic      dialogs in the plain desktop look instead of the program's own
+//   language = de              the language of the texts, over the desktop's (read at the start)
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ std::optional<DialogWay> DialogWayNamed(std::string_view name);
 std::string SettingsPath();
 // A missing file gives the defaults silently; a damaged one says what is wrong on stderr.
 WindowSettings LoadSettings(const std::string& path);
+// The language the file names, quietly: it is wanted before anything else starts, and
+// LoadSettings tells what is wrong with the file later. Empty unless a language code.
+std::string LanguageSetting(const std::string& path);
 // Creates the folder when needed; a failure is said on stderr and changes nothing else.
 void SaveSettings(const std::string& path, const WindowSettings& settings);
 
