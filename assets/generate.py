@@ -129,10 +129,12 @@ def language_pictures(po_path, folder, scratch, measure=None):
 def make_language_images(scratch):
     print("pictures in other languages:")
     measure = translate_art.TextMeasure(scratch)
-    if os.path.isdir(LANG):
-        shutil.rmtree(LANG)
     for language in translate_art.languages(PO):
-        language_pictures(os.path.join(PO, language + ".po"), os.path.join(LANG, language, "images"), scratch, measure)
+        # Only the pictures are made here: a language's folder also holds its page.
+        images = os.path.join(LANG, language, "images")
+        if os.path.isdir(images):
+            shutil.rmtree(images)
+        language_pictures(os.path.join(PO, language + ".po"), images, scratch, measure)
 
 
 def make_icons(scratch):
