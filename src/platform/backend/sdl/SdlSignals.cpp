@@ -30,16 +30,23 @@ BoxWatch* watch = nullptr;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// A child that must not run dies by a signal rather than exiting: SDL reads a plain exit status
+// as the child's answer (a low one from its probe for zenity means "found", and it then parses
+// output that never came), while a killed child is a failure to every caller.
+[[noreturn]] void EndThisChild() {
+  for (;;) kill(getpid(), SIGKILL);
+}
+
 // In every child forked while a box is shown (only async-signal-safe calls): it dies with the
-// game, takes the ending signals as a plain process does, and leaves at once if the game was
-// asked to end before it ran.
+// game, takes the ending signals as a plain process does, and dies at once if the game was
+// asked to end before it ran (SDL then tries its next way of showing a box, which ends so too).
 void InForkedChild() {
   if (watch == nullptr || watch->game.load() == 0) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != watch->game.load()) _exit(1);  // the game died before the line above
+  if (getppid() != watch->game.load()) EndThisChild();  // the game died before the line above
   for (int signal : kEndingSignals) std::signal(signal, SIG_DFL);
   watch->box.store(getpid());
-  if (watch->endedBy.load() != 0) _exit(1);
+  if (watch->endedBy.load() != 0) EndThisChild();
 }
 
 void EndTheBox(int signal) {
