@@ -139,7 +139,8 @@ ls -l "$deb" | awk '{ print "the package: " $5 " bytes" }'
 status=0
 enter "$fresh" player "$(under_xvfb /usr/games/velmora)" >"$work/play.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$work/play.log"; fail "the installed game did not stay up under Xvfb (status $status)"; }
-[ -s "$fresh/home/player/.local/share/velmora/data/properties.xml" ] || fail "the game did not run from the player's folder"
+# Inside the system: the player's data/ links to the installed files by absolute paths.
+enter "$fresh" player "test -s .local/share/velmora/data/properties.xml" || fail "the game did not run from the player's folder"
 enter "$fresh" root "DEBIAN_FRONTEND=noninteractive apt-get purge -qq -y --autoremove velmora >/dev/null"
 snapshot >"$work/after"
 diff "$work/before" "$work/after" || fail "purging left files behind"
