@@ -28,7 +28,7 @@ constexpr const char* kAbout = TrMark(
     "\n"
     "Without options the game starts in the display mode the player chose last.");
 
-constexpr const char* kDetails =
+constexpr const char* kDetails = TrMark(
     "Controls:\n"
     "  mouse                    the rabbit hops toward the pointer; a click presses a button\n"
     "  Left, Right, keypad 4, 6 steer the rabbit lane by lane while held\n"
@@ -61,7 +61,7 @@ constexpr const char* kDetails =
     "      the working folder the installed launcher runs the game in\n"
     "  $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings when that is unset)\n"
     "      the window's size, whether full screen uses whole factors only, mute = yes while the\n"
-    "      sound is muted, and the keys chosen\n";
+    "      sound is muted, and the keys chosen\n");
 
 // Most of what the game takes beyond its loaded program as it starts (pictures, textures, the
 // frame, the mixer: some 27 MB). Where a limit leaves less than this, every loader would fail on
