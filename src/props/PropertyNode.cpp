@@ -43,10 +43,11 @@ int32_t TextToInt(std::string_view text) {
   return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
 }
 
-// libc++ before version 17 (the browser build's) has no from_chars for floating point; there
-// strtod reads the same text, the C locale being the only one it has.
+// Where the library has no from_chars for floating point (the libc++ of the browser build, on
+// Debian 12's and 13's emscripten alike, which says so by leaving its feature macro out), strtod
+// reads the same text, the C locale being the only one there.
 std::errc ParseDouble(const char* first, const char* last, double& value) {
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+#if !defined(__cpp_lib_to_chars)
   const std::string text(first, last);
   errno = 0;
   const double parsed = std::strtod(text.c_str(), nullptr);

@@ -18,8 +18,8 @@ namespace platform::sound {
 
 // A fully decoded sound at its own rate: interleaved left and right frames.
 using SampleData = SoundClip;
-// libc++ before 17 (the browser build's) makes no vector in a constant expression.
-#if !defined(_LIBCPP_VERSION) || _LIBCPP_VERSION >= 170000
+// The browser build's libc++ may make no vector in a constant expression.
+#if defined(__cpp_lib_constexpr_vector)
 static_assert(SoundClip{}.rate == kOutputRate);
 #endif
 
