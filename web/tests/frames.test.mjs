@@ -58,17 +58,8 @@ const textBoxes = {
 const kTextMeanDifference = 20;
 const seedArgs = ['--seed', '7', '--date', '2026-06-01', '--dialog', 'in-frame'];
 
-let server, browser;
 const skip = h.chromium.reason;
-before(async () => {
-  if (skip) return;
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const run = h.serveAndLaunch();
 
 test('the page shows the native frames of one scripted play', {skip}, async (t) => {
   const script = [];
@@ -76,9 +67,9 @@ test('the page shows the native frames of one scripted play', {skip}, async (t) 
     script.push(...moment.lines, `shot moment${i}.png`, `state moment${i}.json`);
   });
   const native = h.runNative(script, seedArgs);
-  const context = await browser.newContext({viewport: {width: 640, height: 480}});
+  const context = await run.browser.newContext({viewport: {width: 640, height: 480}});
   await context.addInitScript(h.standInPads);
-  const {page, problems} = await h.openPage(browser, server.url + '?step&seed=7&date=2026-06-01', {context});
+  const {page, problems} = await h.openPage(run.browser, run.server.url + '?step&seed=7&date=2026-06-01', {context});
   await h.waitReady(page);
   for (const [i, moment] of moments.entries()) {
     await t.test(moment.name, async () => {

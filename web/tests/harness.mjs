@@ -12,6 +12,7 @@ import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 
 export const site = process.env.VELMORA_WEB_SITE;
 export const sourceDir = process.env.VELMORA_SOURCE_DIR;
@@ -83,6 +84,22 @@ export async function launch() {
 
 // Stands in for the Gamepad API (headless Chromium has no pads): `pad plug`, `pad unplug` and
 // `pad NAME down|up` as the native runner takes them, on a pad of the standard mapping.
+// The site served and a browser started for one test file's tests, both ended after them; none
+// where no Chromium can be had (the tests then skip with chromium.reason).
+export function serveAndLaunch() {
+  const run = {server: null, browser: null};
+  before(async () => {
+    if (chromium.reason) return;
+    run.server = await serve();
+    run.browser = await launch();
+  });
+  after(async () => {
+    if (run.browser) await run.browser.close();
+    if (run.server) run.server.stop();
+  });
+  return run;
+}
+
 export function standInPads() {
   const buttonOf = {a: 0, b: 1, leftshoulder: 4, rightshoulder: 5, back: 8, start: 9, dpup: 12, dpdown: 13,
                     dpleft: 14, dpright: 15};

@@ -10,16 +10,7 @@ import {after, before, test} from 'node:test';
 import * as h from './harness.mjs';
 
 const skip = h.chromium.reason;
-let server, browser;
-before(async () => {
-  if (skip) return;
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.stop();
-});
+const run = h.serveAndLaunch();
 
 const start = h.buttonCentre('StartScreen', 'Start');
 const more = h.buttonCentre('StartScreen', 'More');
@@ -29,7 +20,7 @@ const playToACatch = ['frames 2', `mouse ${start.x} ${start.y}`, 'frames 3', 'pr
 const stepped = '?step&seed=7&date=2026-06-01';
 
 test('the sound starts at the first click, and the game is silent until then', {skip}, async () => {
-  const {page, problems, context} = await h.openPage(browser, server.url);
+  const {page, problems, context} = await h.openPage(run.browser, run.server.url);
   await h.waitForPicture(page);
   await page.waitForTimeout(500);
   assert.equal(await page.evaluate(() => Module.velmoraPage.audioCalls), 0, 'no sound before a click');
@@ -58,7 +49,7 @@ for (const ending of endings) {
   test(`the record is kept across a reload when ${ending.name}`, {skip}, async () => {
     const native = h.runNative([...playToACatch, 'close'], ['--seed', '7', '--date', '2026-06-01']);
     const expected = fs.readFileSync(path.join(native, 'data', 'player.dat'));
-    const {page, problems, context} = await h.openPage(browser, server.url + stepped);
+    const {page, problems, context} = await h.openPage(run.browser, run.server.url + stepped);
     await h.waitReady(page);
     for (const line of playToACatch) await h.playLine(page, line);
     await ending.end(page);
@@ -71,7 +62,7 @@ for (const ending of endings) {
 }
 
 test('More opens the about page in a new tab and the page offers to play again', {skip}, async () => {
-  const {page, problems, context} = await h.openPage(browser, server.url);
+  const {page, problems, context} = await h.openPage(run.browser, run.server.url);
   await h.waitForPicture(page);
   await page.mouse.move(more.x, more.y);
   await page.waitForTimeout(300);
@@ -107,7 +98,7 @@ test('the frame fits the window by the desktop\'s rule, and the pointer lands wh
   const native = h.runNative([...clickStart, 'shot started.png'], ['--seed', '7', '--date', '2026-06-01']);
   for (const window of windows) {
     await t.test(`${window.width} by ${window.height}`, async () => {
-      const {page, problems, context} = await h.openPage(browser, server.url + stepped, window);
+      const {page, problems, context} = await h.openPage(run.browser, run.server.url + stepped, window);
       await h.waitReady(page);
       const placed = await page.evaluate(() => {
         const canvas = document.querySelector('#stage canvas.game');
@@ -132,7 +123,7 @@ test('the frame fits the window by the desktop\'s rule, and the pointer lands wh
 });
 
 test('Alt+Enter makes the page full screen and back', {skip}, async () => {
-  const {page, problems, context} = await h.openPage(browser, server.url);
+  const {page, problems, context} = await h.openPage(run.browser, run.server.url);
   await h.waitForPicture(page);
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => document.fullscreenElement && document.fullscreenElement.id === 'stage');
@@ -184,20 +175,20 @@ const troubles = [
 ];
 for (const trouble of troubles) {
   test(trouble.name, {skip}, async () => {
-    const served = trouble.site ? await servedCopy(trouble.site) : server;
+    const served = trouble.site ? await servedCopy(trouble.site) : run.server;
     try {
       await meet(trouble, served);
     } finally {
-      if (served !== server) served.stop();
+      if (served !== run.server) served.stop();
     }
   });
 }
 
 // Opens the page where `trouble` stands and checks what the player is told.
 async function meet(trouble, served) {
-  const context = await browser.newContext({viewport: {width: 640, height: 480}});
+  const context = await run.browser.newContext({viewport: {width: 640, height: 480}});
   if (trouble.init) await context.addInitScript(trouble.init);
-  const {page, log, problems} = await h.openPage(browser, served.url, {context});
+  const {page, log, problems} = await h.openPage(run.browser, served.url, {context});
   if (trouble.plays) {
     await h.waitForPicture(page);
   } else {
