@@ -91,16 +91,17 @@ std::string Path() {
   return backend ? backend->SettingsPath() : std::string();
 }
 
-SettingsFile Load(const std::string& path) {
+std::string ReadText(const std::string& path, const char* cannotRead) {
   if (path.empty()) return {};
   const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
-  if (read.failure) {
-    if (!read.failure.Missing())
-      Report(ReportKind::UnreadableFile, path,
-             Printf(Tr("cannot read %s (%s); using the default settings"), path.c_str(), read.failure.reason.c_str()));
-    return {};
-  }
-  return SettingsFile(read.bytes);
+  if (!read.failure) return read.bytes;
+  if (cannotRead && !read.failure.Missing())
+    Report(ReportKind::UnreadableFile, path, Printf(cannotRead, path.c_str(), read.failure.reason.c_str()));
+  return {};
+}
+
+SettingsFile Load(const std::string& path) {
+  return SettingsFile(ReadText(path, Tr("cannot read %s (%s); using the default settings")));
 }
 
 bool Store(const std::string& path, const std::vector<std::pair<std::string, std::string>>& changes,

@@ -41,6 +41,12 @@ class SettingsFile {
 // backend's default), in which case nothing is read and nothing is kept.
 std::string Path();
 
+// The file's text, read whole within the bound a settings file has; empty where the path is
+// empty or the file is missing, silently, or cannot be read, which is said on stderr in the
+// words of `cannotRead` ("cannot read %s (%s); using …", the path and the reason), unless that
+// is null.
+std::string ReadText(const std::string& path, const char* cannotRead);
+
 // A missing file reads as empty, silently; one that cannot be read is said on stderr.
 SettingsFile Load(const std::string& path);
 

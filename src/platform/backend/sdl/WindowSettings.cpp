@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/Files.h"
 #include "platform/language/Language.h"
 #include "platform/report/Report.h"
 #include "platform/settings/Settings.h"
@@ -19,7 +18,6 @@
 namespace platform::sdl {
 namespace {
 
-constexpr size_t kMaxSettingsBytes = 64 * 1024;
 constexpr int32_t kLargestSide = 32768;
 
 std::string_view Trim(std::string_view text) {
@@ -123,26 +121,18 @@ std::string SettingsPath() {
 }
 
 WindowSettings LoadSettings(const std::string& path) {
-  if (path.empty()) return {};
-  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
-  if (read.failure) {
-    if (!read.failure.Missing())
-      Report(ReportKind::UnreadableFile, path,
-             Printf(Tr("cannot read %s (%s); using the default window"), path.c_str(), read.failure.reason.c_str()));
-    return {};
-  }
+  const std::string text = settings::ReadText(path, Tr("cannot read %s (%s); using the default window"));
+  if (text.empty()) return {};
   std::string complaints;
-  const WindowSettings settings = ParseSettings(read.bytes, complaints);
+  const WindowSettings settings = ParseSettings(text, complaints);
   std::istringstream lines(complaints);
   for (std::string line; std::getline(lines, line);) Report(ReportKind::UnreadableFile, path, path + ": " + line);
   return settings;
 }
 
 std::string LanguageSetting(const std::string& path) {
-  if (path.empty()) return {};
-  const files::ReadResult read = files::ReadWholeFile(path, kMaxSettingsBytes);
-  if (read.failure) return {};
-  const settings::Setting* language = settings::SettingsFile(read.bytes).Find("language");
+  // Read quietly: a file that cannot be read is named when the window's settings are loaded.
+  const settings::Setting* language = settings::SettingsFile(settings::ReadText(path, nullptr)).Find("language");
   return language && IsLanguageCode(language->value) ? language->value : std::string();
 }
 
