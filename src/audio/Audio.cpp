@@ -30,7 +30,7 @@ struct Volumes {
 void SetLibraryVolumes() {
   const int music = volumes.muted ? 0 : volumes.musicStep * 25;
   const int sound = volumes.muted ? 0 : volumes.soundStep * 25;
-  sound::SetGlobalVolumes(music, sound, -1);
+  sound::SetGlobalVolumes(music, sound);
 }
 
 sound::Handle LoadEffect(const char* path, const char* name) {
@@ -104,9 +104,9 @@ void PlayButtonHover() { sound::PlaySample(buttonSample); }
 void PlayPauseToggle(sound::Handle musicChannel, bool paused) {
   sound::PlaySample(getSample);
   if (paused)
-    sound::SlideChannel(musicChannel, sound::kKeepRate, 20, sound::kKeepPan, 1000);
+    sound::SlideChannel(musicChannel, 20, 1000);
   else
-    sound::SlideChannel(musicChannel, sound::kKeepRate, 100, sound::kKeepPan, 500);
+    sound::SlideChannel(musicChannel, 100, 500);
 }
 
 void PauseMusic(sound::Handle musicChannel) { sound::PauseChannel(musicChannel); }

@@ -105,7 +105,7 @@ TEST_F(AudioTest, AFileThatDoesNotLoadLeavesItsHandleZeroAndIsNamedOnceOnStderr)
     EXPECT_EQ(err.find(kFiles[missing], first + 1), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(sound::PlaySample(handles[missing]), 0u);
-    EXPECT_FALSE(sound::SlideChannel(handles[missing], sound::kKeepRate, 20, sound::kKeepPan, 1000));
+    EXPECT_FALSE(sound::SlideChannel(handles[missing], 20, 1000));
   }
 }
 

@@ -40,10 +40,10 @@ TEST_F(AudioLibraryTest, EveryCallIsRecordedWithItsArgumentsAndHandleNames) {
   PlayMusic(music, 0, kMusicLoop, true);
   PlaySample(jump);
   PlaySampleAt(jump, 0, 9000, kKeepVolume, kKeepPan, kKeepLoop);
-  SetGlobalVolumes(50, 75, -1);
+  SetGlobalVolumes(50, 75);
   PauseChannel(music);
   ResumeChannel(music);
-  SlideChannel(music, kKeepRate, 20, kKeepPan, 1000);
+  SlideChannel(music, 20, 1000);
   FreeSample(jump);
   FreeMusic(music);
   CloseOutput();
@@ -93,7 +93,7 @@ TEST_F(AudioLibraryTest, TextIsJsonEscapedAndAFailedLoadRecordsHandleZero) {
 
 TEST_F(AudioLibraryTest, TheRecordKeepsTheMostRecentCallsOnly) {
   LoadSample(Fixture("sine441_mono_11025.ogg"), 1, 0);
-  for (size_t i = 0; i < CallRecord::kMostCalls + 10; ++i) SetGlobalVolumes(static_cast<int32_t>(i % 100), -1, -1);
+  for (size_t i = 0; i < CallRecord::kMostCalls + 10; ++i) SetGlobalVolumes(static_cast<int32_t>(i % 100), -1);
   ASSERT_EQ(calls.Calls().size(), CallRecord::kMostCalls);
   EXPECT_EQ(calls.Calls().front().call, "SetGlobalVolumes") << "the load went first";
   EXPECT_EQ(calls.Calls().back().args.front().second, Num((CallRecord::kMostCalls + 9) % 100));
@@ -136,7 +136,7 @@ TEST_F(AudioLibraryTest, WithoutAnOutputDeviceEveryCallStillWorksInSilence) {
   ASSERT_NE(music, 0u);
   EXPECT_TRUE(PlayMusic(music, 0, kMusicLoop, true));
   EXPECT_NE(PlaySample(sample), 0u);
-  EXPECT_TRUE(SlideChannel(music, kKeepRate, 20, kKeepPan, 1000));
+  EXPECT_TRUE(SlideChannel(music, 20, 1000));
   EXPECT_TRUE(PauseChannel(music));
   EXPECT_TRUE(FreeSample(sample));
   EXPECT_EQ(backend.locks, 0);
@@ -157,7 +157,7 @@ TEST_F(AudioLibraryTest, TheOutputPlaysTheMixerAndChangesTakeTheLock) {
   EXPECT_GT(backend.locks, locksAfterLoad);
   EXPECT_EQ(backend.lockDepth, 0);
   EXPECT_GT(test::Peak(backend.Render(1024)), 0.3f);
-  SetGlobalVolumes(-1, 0, -1);
+  SetGlobalVolumes(-1, 0);
   EXPECT_EQ(test::Peak(backend.Render(1024)), 0.0f);
 
   CloseOutput();

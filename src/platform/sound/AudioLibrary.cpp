@@ -119,8 +119,10 @@ Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume,
   return mixer->Play(sample, PlayRequest{start, rate, volume, pan, loop});
 }
 
-bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream) {
-  Tell("SetGlobalVolumes", {{"music", music}, {"sample", sample}, {"stream", stream}});
+// The record names the levels the call leaves alone as -1 (streams, which we have none of; a
+// slide's rate and pan), the form recorded runs have always had, so old and new runs compare.
+bool SetGlobalVolumes(int32_t music, int32_t sample) {
+  Tell("SetGlobalVolumes", {{"music", music}, {"sample", sample}, {"stream", -1}});
   MixerAccess mixer;
   mixer->SetGlobalVolumes(music, sample);
   return true;
@@ -138,9 +140,9 @@ bool ResumeChannel(Handle channel) {
   return mixer->Resume(channel);
 }
 
-bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds) {
-  Tell("SlideChannel", {{"channel", channel}, {"rate", rate}, {"volume", volume},
-                                {"pan", pan}, {"ms", milliseconds}});
+bool SlideChannel(Handle channel, int32_t volume, uint32_t milliseconds) {
+  Tell("SlideChannel", {{"channel", channel}, {"rate", kKeepRate}, {"volume", volume},
+                                {"pan", kKeepPan}, {"ms", milliseconds}});
   MixerAccess mixer;
   return mixer->Slide(channel, volume, milliseconds);
 }

@@ -46,17 +46,16 @@ Handle PlaySample(Handle sample);
 // One playback from source frame `start` at `rate` Hz; kKeepRate, kKeepVolume, kKeepPan and
 // kKeepLoop keep the sample's own. Volume 0 to 100, pan -100 (left) to 100 (right).
 Handle PlaySampleAt(Handle sample, uint32_t start, int32_t rate, int32_t volume, int32_t pan, int32_t loop);
-// Global levels 0 to 100, linear in amplitude; -1 leaves one unchanged. There are no streams,
-// so `stream` is only recorded.
-bool SetGlobalVolumes(int32_t music, int32_t sample, int32_t stream);
+// Global levels 0 to 100, linear in amplitude; -1 leaves one unchanged.
+bool SetGlobalVolumes(int32_t music, int32_t sample);
 // A paused channel renders nothing; its position and any volume slide hold until it resumes.
 bool PauseChannel(Handle channel);
 bool ResumeChannel(Handle channel);
 // Moves the channel's own volume (0 to 100, 100 at the start) to `volume` over `milliseconds`
 // of played output, linearly; the global volume applies on top. A newer slide replaces the
-// one under way, starting from where that one got to. Only the volume slides: `rate` and
-// `pan` are recorded and otherwise left alone (the game passes kKeepRate and kKeepPan).
-bool SlideChannel(Handle channel, int32_t rate, int32_t volume, int32_t pan, uint32_t milliseconds);
+// one under way, starting from where that one got to. Only the volume slides: the channel's
+// rate and pan stay as they are.
+bool SlideChannel(Handle channel, int32_t volume, uint32_t milliseconds);
 bool FreeSample(Handle sample);
 bool FreeMusic(Handle music);
 // Closes the output and frees every sample and music.
