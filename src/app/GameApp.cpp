@@ -55,7 +55,7 @@ platform::Status GameApp::InitOnce() {
                                     kPropertiesPath));
     return platform::kFail;
   }
-  platform::SendWindowMessage(windowHandle, platform::Message::Paint, 0, 0);
+  platform::SendWindowMessage(windowHandle, {.kind = platform::MessageKind::Paint});
   OpenInput(windowHandle);
   audio::StartAudio(windowHandle, musicChannel);
   LoadPlayerSettings();

@@ -45,8 +45,7 @@ class GameApp : public platform::AppFramework {
   platform::Status DropDeviceState() override;
   platform::Status DestroyDeviceObjects() override;
   platform::Status CleanupOnce() override;
-  platform::MessageResult HandleMessage(platform::WindowId window, platform::Message message, uintptr_t wParam,
-                                        intptr_t lParam) override;
+  platform::MessageResult HandleMessage(const platform::Message& message) override;
 
   platform::Status OpenInput(platform::WindowId window);
   void PollInput(input::InputState& state);

@@ -35,7 +35,7 @@ void GameApp::PollInput(input::InputState& state) {
   context.pauseButton = &pauseButton;
   context.optionsButton = &optionsButton;
   context.openOptions = [this] {
-    platform::SendWindowMessage(windowHandle, platform::Message::Command, platform::command::Options, 0);
+    platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::command::Options));
   };
   if (controllers) context.padsRead = controllers->Read(context.pads);
   context.keys = &KeysInUse();

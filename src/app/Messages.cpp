@@ -18,12 +18,11 @@ void PauseIfPlaying() {
 
 }  // namespace
 
-platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platform::Message message,
-                                               uintptr_t wParam, intptr_t lParam) {
-  using platform::Message;
-  switch (message) {
-    case Message::ActivateApp:
-      if (wParam == 0) {
+platform::MessageResult GameApp::HandleMessage(const platform::Message& message) {
+  using platform::MessageKind;
+  switch (message.kind) {
+    case MessageKind::ActivateApp:
+      if (!message.active) {
         PauseIfPlaying();
         active = false;
         enterCameAlone = false;  // its key-up goes to whoever has the focus now
@@ -33,42 +32,42 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
         audio::ResumeMusic(musicChannel);
       }
       break;
-    case Message::Size:
-      if (wParam == platform::sizekind::Minimized || wParam == platform::sizekind::MaxHide) {
+    case MessageKind::Size:
+      if (message.minimized) {
         PauseIfPlaying();
         audio::PauseMusic(musicChannel);
       } else {
         audio::ResumeMusic(musicChannel);
       }
       break;
-    case Message::Paint:
+    case MessageKind::Paint:
       if (loadingNotice == 1) DrawLoadingNotice();
       break;
-    case Message::LButtonDown:
+    case MessageKind::LButtonDown:
       mouseButtonDown = 1;
       // A press where the buttons have not seen the pointer yet (it moved while the game was in
       // the background or a dialog was open, or in the same moment as the press) is taken one
       // poll later, once they have: else a button the pointer has left would take it.
-      mouseButtonPressed = platform::PointX(lParam) == polledMouseX && platform::PointY(lParam) == polledMouseY ? 1 : 2;
+      mouseButtonPressed = message.x == polledMouseX && message.y == polledMouseY ? 1 : 2;
       break;
-    case Message::LButtonUp:
+    case MessageKind::LButtonUp:
       mouseButtonDown = 0;
       break;
-    case Message::KeyDown:
-      if (lParam == 0) keysPressed.set(wParam & 0xFF);  // the first down, not the key's repeat
-      if (wParam == platform::scancode::Enter) enterCameAlone = true;
+    case MessageKind::KeyDown:
+      if (!message.repeat) keysPressed.set(message.scanCode);
+      if (message.scanCode == platform::scancode::Enter) enterCameAlone = true;
       break;
-    case Message::SysKeyDown:
-    case Message::KeyUp:
-      if (wParam == platform::scancode::Enter) enterCameAlone = false;
+    case MessageKind::SysKeyDown:
+    case MessageKind::KeyUp:
+      if (message.scanCode == platform::scancode::Enter) enterCameAlone = false;
       break;
-    case Message::Command:
-      if (wParam == platform::command::Options) {
+    case MessageKind::Command:
+      if (message.command == platform::command::Options) {
         RunOptionsCommand();
         return 0;
       }
-      if (wParam == platform::command::ToggleFullscreen) {
-        platform::MessageResult result = AppFramework::HandleMessage(window, message, wParam, lParam);
+      if (message.command == platform::command::ToggleFullscreen) {
+        platform::MessageResult result = AppFramework::HandleMessage(message);
         // The mode the player chose last is the mode of the next start.
         if (!followingDisplayWish_) {
           game::playerRecord.windowed = windowed ? 1 : 0;
@@ -80,7 +79,7 @@ platform::MessageResult GameApp::HandleMessage(platform::WindowId window, platfo
     default:
       break;
   }
-  return AppFramework::HandleMessage(window, message, wParam, lParam);
+  return AppFramework::HandleMessage(message);
 }
 
 // Losing the last controller leaves its player without a way to play, as a focus loss does.

@@ -194,17 +194,16 @@ const platform::DialogLook& GameDialogLook() {
   return look;
 }
 
-platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
-                                          intptr_t) {
-  if (message == platform::Message::InitDialog) {
+platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, const platform::Message& message) {
+  if (message.kind == platform::MessageKind::InitDialog) {
     InitOptions(dialog);
     return 0;  // no focus chosen here: it starts on the first tab stop, Apply
   }
-  if (message != platform::Message::Command) return 0;
-  if (wParam == platform::command::Ok) {
+  if (message.kind != platform::MessageKind::Command) return 0;
+  if (message.command == platform::command::Ok) {
     ApplyOptions(dialog);
     dialog.EndDialog(1);
-  } else if (wParam == platform::command::Cancel) {
+  } else if (message.command == platform::command::Cancel) {
     dialog.EndDialog(2);
   }
   return 1;

@@ -28,8 +28,7 @@ const platform::DialogLook& GameDialogLook();
 
 // Reads and writes game::playerRecord (and reads game::gameState); Apply also sets the audio
 // library's global volumes and the mute, which the settings file keeps.
-platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, platform::Message message, uintptr_t wParam,
-                                          intptr_t lParam);
+platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, const platform::Message& message);
 
 // Runs the dialog modally over `owner` (and over its picture, where the box is drawn inside
 // the owner's frame), in the game's look unless the player chose the classic one: 1 after

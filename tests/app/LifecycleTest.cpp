@@ -194,7 +194,7 @@ TEST_F(LifecycleTest, TheLoadingNoticeIsTheFirstFrameAndIsDrawnOnce) {
   EXPECT_EQ(notice.Pixel(639, 479) & 0xFFFFFF, 0xFFFFFFu);
 
   // Later paint messages leave the window alone while the game runs.
-  platform::SendWindowMessage(game->windowHandle, platform::Message::Paint, 0, 0);
+  platform::SendWindowMessage(game->windowHandle, {.kind = platform::MessageKind::Paint});
   EXPECT_EQ(window->presents, 1u);
   Frames(1);
   EXPECT_EQ(window->presents, 2u);

@@ -111,26 +111,26 @@ TEST_F(MessagesTest, LosingTheFocusInPlayPausesTheGameUntilThePlayerResumes) {
   EXPECT_EQ(gameState.paused, 1u);
 }
 
-TEST_F(MessagesTest, MinimisingPausesPlayAndOtherSizesResumeOnlyTheMusic) {
+TEST_F(MessagesTest, MinimisingPausesPlayAndRestoringResumesOnlyTheMusic) {
   struct Case {
-    uintptr_t kind;
+    bool minimized;
     bool inPlay;
     uint32_t paused;
     const char* musicCall;
   };
-  namespace size = platform::sizekind;
   const Case cases[] = {
-      {size::Minimized, true, 1, "PauseChannel"}, {size::MaxHide, true, 1, "PauseChannel"},
-      {size::Minimized, false, 0, "PauseChannel"}, {size::Restored, true, 0, "ResumeChannel"},
-      {size::Maximized, true, 0, "ResumeChannel"}, {size::MaxShow, true, 0, "ResumeChannel"},
+      {true, true, 1, "PauseChannel"},
+      {true, false, 0, "PauseChannel"},
+      {false, true, 0, "ResumeChannel"},
   };
   Start();
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "size kind " << c.kind << (c.inPlay ? " in play" : " on the start screen"));
+    SCOPED_TRACE(::testing::Message() << (c.minimized ? "minimised" : "restored")
+                                      << (c.inPlay ? " in play" : " on the start screen"));
     gameState.onStartScreen = c.inPlay ? 0 : 1;
     gameState.paused = 0;
     MarkAudio();
-    platform::SendWindowMessage(game->windowHandle, platform::Message::Size, c.kind, 0);
+    platform::SendWindowMessage(game->windowHandle, {.kind = platform::MessageKind::Size, .minimized = c.minimized});
     EXPECT_EQ(gameState.paused, c.paused);
     EXPECT_EQ(Audio(c.musicCall), kMusic);
   }
@@ -178,8 +178,7 @@ TEST_F(MessagesTest, TheOptionsCommandWaitsForARunningGame) {
   BeginPlay();
   FeedDialog({sc::Escape});
   game->SetPaused(true);
-  EXPECT_EQ(platform::SendWindowMessage(game->windowHandle, platform::Message::Command, platform::command::Options, 0),
-            0);
+  EXPECT_EQ(platform::SendWindowMessage(game->windowHandle, platform::CommandMessage(platform::command::Options)), 0);
   game->SetPaused(false);
   EXPECT_EQ(dialogsSeen, 0);
   EXPECT_EQ(gameState.paused, 0u);

@@ -23,7 +23,7 @@
 namespace {
 
 namespace id = app::optionsid;
-using platform::Message;
+using platform::MessageKind;
 
 class OptionsDialogTest : public ::testing::Test {
  protected:
@@ -129,7 +129,7 @@ TEST_F(OptionsDialogTest, CancelKeepsEverythingButTheRaisedMaxima) {
 TEST_F(OptionsDialogTest, OtherMessagesAndCommandsChangeNothing) {
   platform::Dialog dialog = Open();
   EXPECT_EQ(dialog.SendCommand(id::Fullscreen), 1);  // the box's own click notification
-  EXPECT_EQ(dialog.Send(Message::Paint, 0, 0), 0);
+  EXPECT_EQ(dialog.Send({.kind = MessageKind::Paint}), 0);
   EXPECT_FALSE(dialog.Ended());
   EXPECT_TRUE(VolumeCalls().empty());
 }

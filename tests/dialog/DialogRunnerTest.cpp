@@ -22,6 +22,7 @@ using platform::ControlKind;
 using platform::DialogWay;
 using platform::HeadlessBackend;
 using platform::Message;
+using platform::MessageKind;
 namespace style = platform::controlstyle;
 
 platform::DialogTemplate SampleTemplate() {
@@ -43,8 +44,8 @@ class DialogRunnerTest : public ::testing::Test {
   DialogRunnerTest() {
     platform::InstallBackend(&backend);
     owner = backend.CreateWindow("Game", 640, 480, 0);
-    platform::SetMessageHandler(owner, [this](platform::WindowId, Message message, uintptr_t, intptr_t) {
-      if (message == Message::Paint) ++ownerPaints;
+    platform::SetMessageHandler(owner, [this](const Message& message) {
+      if (message.kind == MessageKind::Paint) ++ownerPaints;
       return platform::MessageResult{0};
     });
     // Each time the modal loop finds nothing to do, the next step of the script runs.
@@ -62,12 +63,13 @@ class DialogRunnerTest : public ::testing::Test {
     log.clear();
     nextStep = 0;
     return platform::RunDialog(over, SampleTemplate(),
-                               [this](platform::Dialog& dialog, Message message, uintptr_t wParam, intptr_t) {
-                                 log.push_back(message == Message::InitDialog ? "init"
-                                               : message == Message::Command  ? "command " + std::to_string(wParam)
-                                                                              : "other");
+                               [this](platform::Dialog& dialog, const Message& message) {
+                                 const bool command = message.kind == MessageKind::Command;
+                                 log.push_back(message.kind == MessageKind::InitDialog ? "init"
+                                               : command ? "command " + std::to_string(message.command)
+                                                         : "other");
                                  boxChecked = dialog.IsChecked(5);
-                                 if (message == Message::Command && wParam <= 2) dialog.EndDialog(wParam == 1 ? 1 : 2);
+                                 if (command && message.command <= 2) dialog.EndDialog(message.command == 1 ? 1 : 2);
                                  return platform::MessageResult{1};
                                },
                                look)
@@ -145,7 +147,7 @@ TEST_F(DialogRunnerTest, RunsInItsOwnWindowOverTheOwnerUntilEnter) {
   EXPECT_EQ(ownerPaints, 1);
   // The window and its message route are gone afterwards.
   EXPECT_EQ(backend.Windows(), (std::vector<platform::WindowId>{owner}));
-  EXPECT_EQ(platform::SendWindowMessage(dialogWindow, Message::Command, 1, 0), 0);
+  EXPECT_EQ(platform::SendWindowMessage(dialogWindow, platform::CommandMessage(1)), 0);
 }
 
 TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
@@ -249,7 +251,7 @@ TEST_F(DialogRunnerTest, InTheOwnersFrameOverItsDimmedPictureWithoutASecondWindo
             platform::dialogcolor::Face);
   EXPECT_NE(shown.Pixel(static_cast<uint32_t>(box.outer.left), static_cast<uint32_t>(box.outer.top)), 0xFF402060u);
   // The owner's messages still reach the owner.
-  platform::SendWindowMessage(owner, Message::Paint, 0, 0);
+  platform::SendWindowMessage(owner, {.kind = MessageKind::Paint});
   EXPECT_EQ(ownerPaints, 1);
 }
 

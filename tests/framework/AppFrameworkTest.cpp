@@ -19,6 +19,7 @@ using platform::HeadlessBackend;
 using platform::kFail;
 using platform::kOk;
 using platform::Message;
+using platform::MessageKind;
 using platform::Status;
 using Calls = std::vector<std::string>;
 namespace sc = platform::scancode;
@@ -46,13 +47,12 @@ class RecordingApp : public test::RecordingCallbacks<platform::AppFramework> {
     if (device) device->Clear(0xFF102030);
     return RecordingCallbacks::DrawFrame();
   }
-  platform::MessageResult HandleMessage(platform::WindowId window, Message message, uintptr_t wParam,
-                                        intptr_t lParam) override {
-    messages.push_back({message, wParam});
-    return AppFramework::HandleMessage(window, message, wParam, lParam);
+  platform::MessageResult HandleMessage(const Message& message) override {
+    messages.push_back(message);
+    return AppFramework::HandleMessage(message);
   }
 
-  std::vector<std::pair<Message, uintptr_t>> messages;
+  std::vector<Message> messages;
   platform::WindowId windowAtInit = 0;
   platform::Device* deviceAtInit = nullptr;
 };
@@ -70,11 +70,12 @@ class AppFrameworkTest : public ::testing::Test {
     window = app->windowHandle;
     app->TakeCalls();
   }
-  bool SawCommand(uintptr_t id) const {
-    for (const auto& [message, wParam] : app->messages)
-      if (message == Message::Command && wParam == id) return true;
+  bool SawCommand(uint32_t id) const {
+    for (const Message& message : app->messages)
+      if (message.kind == MessageKind::Command && message.command == id) return true;
     return false;
   }
+  std::pair<MessageKind, uint8_t> LastKey() const { return {app->messages.back().kind, app->messages.back().scanCode}; }
 
   HeadlessBackend backend;  // outlives the application
   std::unique_ptr<RecordingApp> app = std::make_unique<RecordingApp>();
@@ -140,7 +141,7 @@ TEST_F(AppFrameworkTest, AltEnterSwitchesDisplayAndBack) {
   backend.KeyDown(sc::Enter);
   EXPECT_TRUE(app->RunOneFrame());
   EXPECT_EQ(app->TakeCalls(), Calls{});
-  EXPECT_EQ(app->messages.back(), (std::pair<Message, uintptr_t>{Message::KeyDown, sc::Enter}));
+  EXPECT_EQ(LastKey(), std::pair(MessageKind::KeyDown, sc::Enter));
 }
 
 TEST_F(AppFrameworkTest, FailedDisplaySwitchKeepsModeAndEndsWithErrorBox) {
@@ -200,7 +201,7 @@ TEST_F(AppFrameworkTest, XWithoutAltAndEscWithAltDoNotClose) {
   backend.KeyDown(sc::Escape);
   EXPECT_TRUE(app->RunOneFrame());
   EXPECT_FALSE(app->Closed());
-  EXPECT_EQ(app->messages.back(), (std::pair<Message, uintptr_t>{Message::SysKeyDown, sc::Escape}));
+  EXPECT_EQ(LastKey(), std::pair(MessageKind::SysKeyDown, sc::Escape));
 }
 
 TEST_F(AppFrameworkTest, FocusLossForgetsAlt) {
@@ -281,7 +282,7 @@ TEST_F(AppFrameworkTest, FailingFrameCallbackClosesTheWindow) {
     Calls expected = std::string(failing) == "AdvanceFrame" ? Calls{"AdvanceFrame"} : kFrame;
     expected.insert(expected.end(), kCloseOrder.begin(), kCloseOrder.end());
     EXPECT_EQ(app->TakeCalls(), expected) << failing;
-    EXPECT_EQ(app->messages.back().first, Message::Close) << failing << ": the game sees the close";
+    EXPECT_EQ(app->messages.back().kind, MessageKind::Close) << failing << ": the game sees the close";
     EXPECT_EQ(backend.Window(window), nullptr);
   }
 }
@@ -344,7 +345,7 @@ TEST_F(AppFrameworkTest, PaintWhilePausedDrawsAndPresents) {
   EXPECT_EQ(app->TakeCalls(), Calls{}) << "running: painting is the frame loop's job";
 
   app->SetPaused(true);  // as around a modal dialog
-  platform::SendWindowMessage(window, Message::Paint, 0, 0);
+  platform::SendWindowMessage(window, {.kind = MessageKind::Paint});
   EXPECT_EQ(app->TakeCalls(), Calls{"DrawFrame"});
   EXPECT_EQ(backend.Window(window)->presents, 1u);
   EXPECT_EQ(backend.LastFrame()->Pixel(0, 0), 0xFF102030u);
@@ -356,9 +357,9 @@ TEST_F(AppFrameworkTest, PaintInTheBackgroundPresentsTheFrameAsLastDrawn) {
   Start();
   app->RunOneFrame();
   app->TakeCalls();
-  platform::SendWindowMessage(window, Message::ActivateApp, 0, 0);
+  platform::SendWindowMessage(window, {.kind = MessageKind::ActivateApp, .active = false});
   const uint32_t presentsBefore = backend.Window(window)->presents;
-  platform::SendWindowMessage(window, Message::Paint, 0, 0);
+  platform::SendWindowMessage(window, {.kind = MessageKind::Paint});
   EXPECT_EQ(app->TakeCalls(), Calls{}) << "the scene is not drawn again";
   EXPECT_EQ(backend.Window(window)->presents, presentsBefore + 1);
 }
@@ -418,9 +419,9 @@ TEST_F(AppFrameworkTest, PointerAndButtonMessagesReachTheGame) {
   backend.PressButton();
   backend.ReleaseButton();
   app->RunOneFrame();
-  std::vector<Message> seen;
-  for (const auto& entry : app->messages) seen.push_back(entry.first);
-  EXPECT_EQ(seen, (std::vector<Message>{Message::MouseMove, Message::LButtonDown, Message::LButtonUp}));
+  std::vector<MessageKind> seen;
+  for (const Message& message : app->messages) seen.push_back(message.kind);
+  EXPECT_EQ(seen, (std::vector<MessageKind>{MessageKind::MouseMove, MessageKind::LButtonDown, MessageKind::LButtonUp}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/os/Messages.h"
@@ -14,20 +15,30 @@ namespace {
 using platform::Event;
 using platform::EventKind;
 using platform::Message;
+using platform::MessageKind;
 
 struct Received {
   platform::WindowId window;
   Message message;
-  uintptr_t wParam;
-  intptr_t lParam;
-  bool operator==(const Received&) const = default;
 };
+
+// Everything a received message carries, in a form gtest compares and prints.
+auto Carried(const Received& r) {
+  const Message& m = r.message;
+  return std::tuple{r.window, static_cast<int>(m.kind), m.x, m.y, static_cast<int>(m.scanCode),
+                    m.repeat, m.active, m.minimized, m.command};
+}
+std::vector<decltype(Carried(Received{}))> Carried(const std::vector<Received>& all) {
+  std::vector<decltype(Carried(Received{}))> out;
+  for (const Received& r : all) out.push_back(Carried(r));
+  return out;
+}
 
 class MessagesTest : public ::testing::Test {
  protected:
   void Listen(platform::WindowId window) {
-    platform::SetMessageHandler(window, [this](platform::WindowId w, Message m, uintptr_t wp, intptr_t lp) {
-      received.push_back({w, m, wp, lp});
+    platform::SetMessageHandler(window, [this, window](const Message& m) {
+      received.push_back({window, m});
       return platform::MessageResult{7};
     });
   }
@@ -53,25 +64,28 @@ TEST_F(MessagesTest, EventsBecomeTheirMessages) {
   struct Case {
     Event event;
     bool altHeld;
-    Received expected;
+    Message expected;
   } cases[] = {
-      {make(EventKind::MouseMove, 12, 34), false, {1, Message::MouseMove, 0, platform::PackPoint(12, 34)}},
-      {make(EventKind::ButtonDown, 5, 6), false, {1, Message::LButtonDown, 0, platform::PackPoint(5, 6)}},
-      {make(EventKind::ButtonUp, 5, 6), false, {1, Message::LButtonUp, 0, platform::PackPoint(5, 6)}},
-      {make(EventKind::KeyDown, 0, 0, 0x19), false, {1, Message::KeyDown, 0x19, 0}},
-      {make(EventKind::KeyDown, 0, 0, 0x19, true), false, {1, Message::KeyDown, 0x19, 1}},
-      {make(EventKind::KeyDown, 0, 0, 0x19), true, {1, Message::SysKeyDown, 0x19, 0}},
-      {make(EventKind::KeyUp, 0, 0, 0x19), false, {1, Message::KeyUp, 0x19, 0}},
-      {make(EventKind::Minimized), false, {1, Message::Size, platform::sizekind::Minimized, 0}},
-      {make(EventKind::Restored), false, {1, Message::Size, platform::sizekind::Restored, 0}},
-      {make(EventKind::CloseRequested), false, {1, Message::Close, 0, 0}},
-      {make(EventKind::Exposed), false, {1, Message::Paint, 0, 0}},
+      {make(EventKind::MouseMove, 12, 34), false, {.kind = MessageKind::MouseMove, .x = 12, .y = 34}},
+      // The pointer goes on as the backend gave it, outside the frame and past 16 bits too.
+      {make(EventKind::MouseMove, -5, 70000), false, {.kind = MessageKind::MouseMove, .x = -5, .y = 70000}},
+      {make(EventKind::ButtonDown, 5, 6), false, {.kind = MessageKind::LButtonDown, .x = 5, .y = 6}},
+      {make(EventKind::ButtonUp, 5, 6), false, {.kind = MessageKind::LButtonUp, .x = 5, .y = 6}},
+      {make(EventKind::KeyDown, 0, 0, 0x19), false, {.kind = MessageKind::KeyDown, .scanCode = 0x19}},
+      {make(EventKind::KeyDown, 0, 0, 0x19, true), false,
+       {.kind = MessageKind::KeyDown, .scanCode = 0x19, .repeat = true}},
+      {make(EventKind::KeyDown, 0, 0, 0x19), true, {.kind = MessageKind::SysKeyDown, .scanCode = 0x19}},
+      {make(EventKind::KeyUp, 0, 0, 0x19), false, {.kind = MessageKind::KeyUp, .scanCode = 0x19}},
+      {make(EventKind::Minimized), false, {.kind = MessageKind::Size, .minimized = true}},
+      {make(EventKind::Restored), false, {.kind = MessageKind::Size, .minimized = false}},
+      {make(EventKind::CloseRequested), false, {.kind = MessageKind::Close}},
+      {make(EventKind::Exposed), false, {.kind = MessageKind::Paint}},
   };
   for (const Case& c : cases) {
     received.clear();
     platform::DeliverEvent(c.event, c.altHeld);
     ASSERT_EQ(received.size(), 1u) << static_cast<int>(c.event.kind);
-    EXPECT_EQ(received[0], c.expected) << static_cast<int>(c.event.kind);
+    EXPECT_EQ(Carried(received[0]), Carried({1, c.expected})) << static_cast<int>(c.event.kind);
   }
 }
 
@@ -86,37 +100,29 @@ TEST_F(MessagesTest, FocusChangesActivateOrDeactivateEveryWindow) {
   gained.kind = EventKind::FocusGained;
   gained.window = 1;
   platform::DeliverEvent(gained);
-  EXPECT_EQ(received, (std::vector<Received>{{1, Message::ActivateApp, 0, 0},
-                                             {3, Message::ActivateApp, 0, 0},
-                                             {1, Message::ActivateApp, 1, 0},
-                                             {3, Message::ActivateApp, 1, 0}}));
+  const Message leaving{.kind = MessageKind::ActivateApp, .active = false};
+  const Message coming{.kind = MessageKind::ActivateApp, .active = true};
+  EXPECT_EQ(Carried(received), Carried(std::vector<Received>{{1, leaving}, {3, leaving}, {1, coming}, {3, coming}}));
 }
 
 TEST_F(MessagesTest, HandlersMayGoAwayWhileAMessageTravels) {
-  EXPECT_EQ(platform::SendWindowMessage(1, Message::Paint, 0, 0), 0) << "no handler, no result";
+  const Message paint{.kind = MessageKind::Paint};
+  EXPECT_EQ(platform::SendWindowMessage(1, paint), 0) << "no handler, no result";
   int calls = 0;
   // Window 1 unregisters itself and window 2 on the way; broadcasting goes on safely.
-  platform::SetMessageHandler(1, [&](platform::WindowId, Message, uintptr_t, intptr_t) {
+  platform::SetMessageHandler(1, [&](const Message&) {
     ++calls;
     platform::RemoveMessageHandler(1);
     platform::RemoveMessageHandler(2);
     return platform::MessageResult{3};
   });
   Listen(2);
-  platform::BroadcastWindowMessage(Message::ActivateApp, 1, 0);
+  platform::BroadcastWindowMessage({.kind = MessageKind::ActivateApp, .active = true});
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(received.empty());
-  EXPECT_EQ(platform::SendWindowMessage(1, Message::Paint, 0, 0), 0);
+  EXPECT_EQ(platform::SendWindowMessage(1, paint), 0);
   Listen(1);
-  EXPECT_EQ(platform::SendWindowMessage(1, Message::Paint, 0, 0), 7);
-}
-
-TEST(PackPointTest, NegativeAndLargeCoordinatesRoundTrip) {
-  for (auto [x, y] : {std::pair{0, 0}, {-5, 7}, {639, 479}, {-32768, 32767}}) {
-    const intptr_t packed = platform::PackPoint(x, y);
-    EXPECT_EQ(platform::PointX(packed), x);
-    EXPECT_EQ(platform::PointY(packed), y);
-  }
+  EXPECT_EQ(platform::SendWindowMessage(1, paint), 7);
 }
 
 }  // namespace

@@ -22,16 +22,14 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, Dialo
   }
 }
 
-void Dialog::Initialize(intptr_t initParam) {
-  Send(Message::InitDialog, 0, initParam);
+void Dialog::Initialize() {
+  Send({.kind = MessageKind::InitDialog});
   if (focus_ < 0) MoveFocus(false);
 }
 
-MessageResult Dialog::Send(Message message, uintptr_t wParam, intptr_t lParam) {
-  return procedure_ ? procedure_(*this, message, wParam, lParam) : 0;
-}
+MessageResult Dialog::Send(const Message& message) { return procedure_ ? procedure_(*this, message) : 0; }
 
-MessageResult Dialog::SendCommand(uintptr_t id) { return Send(Message::Command, id, 0); }
+MessageResult Dialog::SendCommand(uint32_t id) { return Send(CommandMessage(id)); }
 
 DialogControl* Dialog::Find(int32_t id, ControlKind kind) {
   for (DialogControl& control : controls_) {
@@ -122,11 +120,11 @@ void Dialog::MoveFocus(bool backward) {
   }
 }
 
-uintptr_t Dialog::DefaultCommand() const {
-  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uintptr_t>(controls_[focus_].layout.id);
+uint32_t Dialog::DefaultCommand() const {
+  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uint32_t>(controls_[focus_].layout.id);
   for (const DialogControl& control : controls_) {
     if (control.layout.kind == ControlKind::DefPushButton && control.layout.id != kNoControlId) {
-      return static_cast<uintptr_t>(control.layout.id);
+      return static_cast<uint32_t>(control.layout.id);
     }
   }
   return command::Ok;
@@ -136,7 +134,7 @@ void Dialog::Click(DialogControl& control) {
   if (control.layout.kind == ControlKind::CheckBox && control.HasStyle(controlstyle::AutoCheck)) {
     control.checked = !control.checked;
   }
-  if (control.layout.id != kNoControlId) SendCommand(static_cast<uintptr_t>(control.layout.id));
+  if (control.layout.id != kNoControlId) SendCommand(static_cast<uint32_t>(control.layout.id));
 }
 
 int32_t Dialog::HitTest(int32_t x, int32_t y) const {

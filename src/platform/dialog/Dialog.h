@@ -24,14 +24,14 @@ class TextFont;
 // Returns nonzero for a message it handled. Whatever it returns for InitDialog, a procedure that
 // did not call SetFocus finds the focus on the first tab stop, where a desktop dialog's focus
 // lands once the dialog is activated.
-using DialogProcedure = std::function<MessageResult(Dialog& dialog, Message message, uintptr_t wParam, intptr_t lParam)>;
+using DialogProcedure = std::function<MessageResult(Dialog& dialog, const Message& message)>;
 
 class Dialog {
  public:
   Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, DialogProcedure procedure);
 
   // Sends InitDialog, then settles the focus.
-  void Initialize(intptr_t initParam = 0);
+  void Initialize();
 
   // The handle's operations, as the procedure uses them. Each returns false when no control of
   // the right kind has the id.
@@ -57,8 +57,8 @@ class Dialog {
   // An event of the dialog's own window.
   void HandleEvent(const Event& event);
   // Sends Command with `id` to the procedure.
-  MessageResult SendCommand(uintptr_t id);
-  MessageResult Send(Message message, uintptr_t wParam, intptr_t lParam);
+  MessageResult SendCommand(uint32_t id);
+  MessageResult Send(const Message& message);
 
   // Draws the whole client area into the frame with its top left at `origin`, in `look`; without
   // `withPanel` the background is left as it is (someone else painted it).
@@ -76,7 +76,7 @@ class Dialog {
   void HandleButtonUp(int32_t x, int32_t y);
   void HandlePointerMove(int32_t x, int32_t y);
   void Click(DialogControl& control);
-  uintptr_t DefaultCommand() const;
+  uint32_t DefaultCommand() const;
   DialogControl* Focused();
 
   std::string caption_;
@@ -116,6 +116,6 @@ struct DialogOwner {
 // The value the dialog ended with, or why it could not be shown. The dialog is drawn in `look`,
 // unless the player asked the backend for the classic one.
 Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                           const DialogLook& look = ClassicDialogLook(), intptr_t initParam = 0);
+                           const DialogLook& look = ClassicDialogLook());
 
 }  // namespace platform

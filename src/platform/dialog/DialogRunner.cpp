@@ -56,9 +56,7 @@ class ModalDialog {
                                            static_cast<uint32_t>(height_), owner_.window);
     if (window_ == 0) return false;
     // Messages sent to the dialog's window reach its procedure.
-    SetMessageHandler(window_, [&dialog](WindowId, Message message, uintptr_t wParam, intptr_t lParam) {
-      return dialog.Send(message, wParam, lParam);
-    });
+    SetMessageHandler(window_, [&dialog](const Message& message) { return dialog.Send(message); });
     return true;
   }
 
@@ -98,7 +96,7 @@ class ModalDialog {
       else
         dialog.HandleEvent(event);
     } else if (event.kind == EventKind::Exposed && event.window != 0) {
-      SendWindowMessage(event.window, Message::Paint, 0, 0);
+      SendWindowMessage(event.window, {.kind = MessageKind::Paint});
     }
     // Anything else is for a window the dialog keeps disabled while it is open.
   }
@@ -181,13 +179,13 @@ class ModalDialog {
 }  // namespace
 
 Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
-                           const DialogLook& look, intptr_t initParam) {
+                           const DialogLook& look) {
   Backend& backend = CurrentBackend();
   const DialogLook& shownLook = backend.ClassicDialogLook() ? ClassicDialogLook() : look;
   ModalDialog modal(owner, backend.DialogWayFor(owner.window), dialogTemplate, shownLook);
   Dialog dialog(dialogTemplate, modal.Base(), std::move(procedure));
   if (!modal.Open(dialog)) return Failure{0, "no window could be made for the dialog"};
-  dialog.Initialize(initParam);
+  dialog.Initialize();
   if (!dialog.Ended()) modal.Run(dialog);
   return dialog.Result();
 }

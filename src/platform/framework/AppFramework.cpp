@@ -56,9 +56,7 @@ Status AppFramework::CreateWindowAndDevice() {
     return kFail;
   }
   ApplyWindowIcon();
-  SetMessageHandler(windowHandle, [this](WindowId window, Message message, uintptr_t wParam, intptr_t lParam) {
-    return HandleMessage(window, message, wParam, lParam);
-  });
+  SetMessageHandler(windowHandle, [this](const Message& message) { return HandleMessage(message); });
   timer_.Start();
 
   initDone_ = true;  // from here on, CleanupOnce belongs to the close sequence
@@ -114,7 +112,7 @@ bool AppFramework::RunOneFrame() {
   Backend& backend = CurrentBackend();
   Event event;
   while (!closed_ && backend.PollEvent(event)) DispatchEvent(event);
-  if (!closed_ && TakeQuitRequest()) SendWindowMessage(windowHandle, Message::Close, 0, 0);
+  if (!closed_ && TakeQuitRequest()) SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
   if (closed_) return false;
   if (active && ready) Frame();
   if (closed_) return false;
@@ -129,12 +127,12 @@ void AppFramework::Frame() {
   if (elapsedTime == 0.0f) return;
   // Any step may end the program (an error box, the close command); stop at once when it has.
   if (AdvanceFrame() < 0 && !closed_) {
-    SendWindowMessage(windowHandle, Message::Close, 0, 0);
+    SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
     return;
   }
   if (closed_ || !device) return;
   if (DrawFrame() < 0 && !closed_) {
-    SendWindowMessage(windowHandle, Message::Close, 0, 0);
+    SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
     return;
   }
   if (closed_) return;
@@ -161,7 +159,7 @@ bool AppFramework::TranslateAccelerator(const Event& event) {
   }
   const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == scancode::KeypadEnter;
   const bool alt = altDown_ || event.alt;
-  uintptr_t commandId = 0;
+  uint32_t commandId = 0;
   if (event.scanCode == scancode::Escape && !alt) commandId = command::Exit;
   if (event.scanCode == scancode::X && alt) commandId = command::Exit;
   if (isEnter && alt) {
@@ -170,45 +168,45 @@ bool AppFramework::TranslateAccelerator(const Event& event) {
     commandId = command::ToggleFullscreen;
   }
   if (commandId == 0) return false;
-  SendWindowMessage(windowHandle, Message::Command, commandId, 0);
+  SendWindowMessage(windowHandle, CommandMessage(commandId));
   return true;
 }
 
-MessageResult AppFramework::HandleMessage(WindowId, Message message, uintptr_t wParam, intptr_t lParam) {
-  switch (message) {
-    case Message::Command:
-      if (wParam == command::ToggleFullscreen) {
+MessageResult AppFramework::HandleMessage(const Message& message) {
+  switch (message.kind) {
+    case MessageKind::Command:
+      if (message.command == command::ToggleFullscreen) {
         // Only a running application switches; a paused one (a dialog is open) ignores it.
         if (active && ready && ToggleFullscreen() < 0) ShowFatalError(kDisplaySwitchFailedText);
-      } else if (wParam == command::Exit) {
+      } else if (message.command == command::Exit) {
         Close();
       }
       return 0;
-    case Message::Close:
+    case MessageKind::Close:
       Close();
       return 0;
-    case Message::ActivateApp:
-      active = wParam != 0;
+    case MessageKind::ActivateApp:
+      active = message.active;
       return 0;
-    case Message::Size:
-      active = !(wParam == sizekind::Minimized || wParam == sizekind::MaxHide);
+    case MessageKind::Size:
+      active = !message.minimized;
       return 0;
-    case Message::MouseMove:
+    case MessageKind::MouseMove:
       if (active && ready) {
-        mouseX = PointX(lParam);
-        mouseY = PointY(lParam);
+        mouseX = message.x;
+        mouseY = message.y;
       }
       return 0;
-    case Message::LButtonDown:
+    case MessageKind::LButtonDown:
       // A press acts where it happened, focused or not: the moves that brought the pointer
       // there may have come while the window was in the background (the click that gives it
       // the focus, or a Wayland desktop that hands none back after a dialog) and were not taken.
       if (ready) {
-        mouseX = PointX(lParam);
-        mouseY = PointY(lParam);
+        mouseX = message.x;
+        mouseY = message.y;
       }
       return 0;
-    case Message::Paint:
+    case MessageKind::Paint:
       if (!device || closed_) return 0;
       // While paused (a modal dialog is up) the frame loop does not run; keep the last scene
       // on screen behind the dialog. In the background it does not run either: a window that
@@ -266,7 +264,7 @@ void AppFramework::ShowFatalError(const std::string& text) {
   const std::string message = text == kDisplaySwitchFailedText ? Tr(kDisplaySwitchFailedText) : text;
   CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message + ExitNotice());
   if (closed_) return;
-  if (windowHandle != 0) SendWindowMessage(windowHandle, Message::Close, 0, 0);
+  if (windowHandle != 0) SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
   if (!closed_) Close();
 }
 

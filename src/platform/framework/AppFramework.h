@@ -53,7 +53,7 @@ class AppFramework {
   virtual Status CleanupOnce() { return kOk; }
   virtual Status CreateWindowAndDevice();
   virtual int RunLoop();
-  virtual MessageResult HandleMessage(WindowId window, Message message, uintptr_t wParam, intptr_t lParam);
+  virtual MessageResult HandleMessage(const Message& message);
   virtual void SetPaused(bool on);
 
   // One turn of the loop: every pending event, then one frame when active and ready.

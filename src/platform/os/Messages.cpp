@@ -28,57 +28,55 @@ bool TakeQuitRequest() { return std::exchange(TheRouting().quitPosted, false); }
 void SetMessageHandler(WindowId window, MessageHandler handler) { Handlers()[window] = std::move(handler); }
 void RemoveMessageHandler(WindowId window) { Handlers().erase(window); }
 
-MessageResult SendWindowMessage(WindowId window, Message message, uintptr_t wParam, intptr_t lParam) {
+MessageResult SendWindowMessage(WindowId window, const Message& message) {
   auto found = Handlers().find(window);
   if (found == Handlers().end()) return 0;
   MessageHandler handler = found->second;  // a copy: the handler may unregister itself
-  return handler(window, message, wParam, lParam);
+  return handler(message);
 }
 
-void BroadcastWindowMessage(Message message, uintptr_t wParam, intptr_t lParam) {
+void BroadcastWindowMessage(const Message& message) {
   // Handlers may come and go while the message travels; take the list first and skip the
   // windows that have gone in the meantime.
   std::vector<WindowId> windows;
   for (const auto& entry : Handlers()) windows.push_back(entry.first);
-  for (WindowId window : windows) SendWindowMessage(window, message, wParam, lParam);
+  for (WindowId window : windows) SendWindowMessage(window, message);
 }
 
 void DeliverEvent(const Event& event, bool altHeld) {
   const WindowId w = event.window;
   switch (event.kind) {
     case EventKind::MouseMove:
-      SendWindowMessage(w, Message::MouseMove, 0, PackPoint(event.x, event.y));
+      SendWindowMessage(w, {.kind = MessageKind::MouseMove, .x = event.x, .y = event.y});
       break;
     case EventKind::ButtonDown:
-      SendWindowMessage(w, Message::LButtonDown, 0, PackPoint(event.x, event.y));
+      SendWindowMessage(w, {.kind = MessageKind::LButtonDown, .x = event.x, .y = event.y});
       break;
     case EventKind::ButtonUp:
-      SendWindowMessage(w, Message::LButtonUp, 0, PackPoint(event.x, event.y));
+      SendWindowMessage(w, {.kind = MessageKind::LButtonUp, .x = event.x, .y = event.y});
       break;
     case EventKind::KeyDown:
-      SendWindowMessage(w, altHeld ? Message::SysKeyDown : Message::KeyDown, event.scanCode, event.repeat ? 1 : 0);
+      SendWindowMessage(w, {.kind = altHeld ? MessageKind::SysKeyDown : MessageKind::KeyDown,
+                            .scanCode = event.scanCode,
+                            .repeat = event.repeat});
       break;
     case EventKind::KeyUp:
-      SendWindowMessage(w, Message::KeyUp, event.scanCode, 0);
+      SendWindowMessage(w, {.kind = MessageKind::KeyUp, .scanCode = event.scanCode});
       break;
     case EventKind::FocusGained:
-      BroadcastWindowMessage(Message::ActivateApp, 1, 0);
-      break;
     case EventKind::FocusLost:
-      BroadcastWindowMessage(Message::ActivateApp, 0, 0);
+      BroadcastWindowMessage({.kind = MessageKind::ActivateApp, .active = event.kind == EventKind::FocusGained});
       break;
     case EventKind::Minimized:
-      SendWindowMessage(w, Message::Size, sizekind::Minimized, 0);
-      break;
     case EventKind::Restored:
-      SendWindowMessage(w, Message::Size, sizekind::Restored, 0);
+      SendWindowMessage(w, {.kind = MessageKind::Size, .minimized = event.kind == EventKind::Minimized});
       break;
     case EventKind::CloseRequested:
     case EventKind::QuitRequested:
-      SendWindowMessage(w, Message::Close, 0, 0);
+      SendWindowMessage(w, {.kind = MessageKind::Close});
       break;
     case EventKind::Exposed:
-      SendWindowMessage(w, Message::Paint, 0, 0);
+      SendWindowMessage(w, {.kind = MessageKind::Paint});
       break;
     case EventKind::PadButtonDown:
     case EventKind::PadButtonUp:
