@@ -136,7 +136,6 @@ platform::Status GameApp::CleanupOnce() {
   smallestFont.reset();
   keyboard.reset();
   controllers.reset();
-  keyboardInput.reset();
   audio::FreeAudio(musicChannel);
   return platform::kOk;
 }

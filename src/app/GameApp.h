@@ -47,7 +47,7 @@ class GameApp : public platform::AppFramework {
   platform::Status CleanupOnce() override;
   platform::MessageResult HandleMessage(const platform::Message& message) override;
 
-  platform::Status OpenInput(platform::WindowId window);
+  platform::Failure OpenInput(platform::WindowId window);
   void PollInput(input::InputState& state);
   platform::Status ShowOptions();
 
@@ -60,8 +60,7 @@ class GameApp : public platform::AppFramework {
   // The help overlay's, where a language's lines are too long for the small font.
   std::unique_ptr<platform::TextFont> smallerFont;
   std::unique_ptr<platform::TextFont> smallestFont;
-  std::unique_ptr<platform::KeyboardInput> keyboardInput;
-  std::unique_ptr<platform::KeyboardDevice> keyboard;
+  std::unique_ptr<platform::Keyboard> keyboard;
   std::unique_ptr<platform::GameControllers> controllers;
   input::InputState input;
   uint32_t mouseButtonDown = 0;

@@ -6,10 +6,36 @@
 #include "input/Input.h"
 
 namespace app {
+namespace {
 
-platform::Status GameApp::OpenInput(platform::WindowId window) {
+// A press counts on the buttons the pointer was over at the last hover step, a frame earlier,
+// since the poll runs before the hover step. The buttons take it in the order they stand.
+void PressStartScreenButtons(gfx::GUIButton& more, gfx::GUIButton& start, input::InputState& state) {
+  more.Click();
+  start.Click();
+  if (start.clicked) state.startPressed = 1;
+}
+
+// Whether the press opens the Options dialog: a click on Pause pauses, as P does, and goes no
+// further.
+bool PressPlayButtons(gfx::GUIButton& pause, gfx::GUIButton& options, input::InputState& state) {
+  pause.Click();
+  options.Click();
+  if (pause.clicked) {
+    state.pausePressed = 1;
+    return false;
+  }
+  return options.clicked != 0;
+}
+
+}  // namespace
+
+platform::Failure GameApp::OpenInput(platform::WindowId window) {
   controllers = std::make_unique<platform::GameControllers>(window);
-  return input::OpenInput(window, keyboardInput, keyboard);
+  auto opened = input::OpenInput(window);
+  if (!opened) return opened.Why();
+  keyboard = std::move(*opened);
+  return {};
 }
 
 void GameApp::PollInput(input::InputState& state) {
@@ -23,23 +49,27 @@ void GameApp::PollInput(input::InputState& state) {
   polledMouseY = mouseY;
   // A press still waiting for its poll holds no button yet either: the buttons under the
   // pointer as last seen would take it.
-  uint32_t notYetHeld = 0;
-  context.mouseButtonDown = mouseButtonPressed == 2 ? &notYetHeld : &mouseButtonDown;
+  context.mouseButtonDown = mouseButtonPressed != 2 && mouseButtonDown != 0;
   context.buttonPressedSincePoll = mouseButtonPressed == 1;
   if (mouseButtonPressed > 0) --mouseButtonPressed;
   context.keysPressedSincePoll = keysPressed;
   context.enterCameAlone = enterCameAlone;
   keysPressed.reset();
-  context.moreButton = &moreButton;
-  context.startButton = &startButton;
-  context.pauseButton = &pauseButton;
-  context.optionsButton = &optionsButton;
-  context.openOptions = [this] {
+  const auto openOptions = [this] {
     platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::command::Options));
   };
   if (controllers) context.padsRead = controllers->Read(context.pads);
   context.keys = &KeysInUse();
   input::PollInput(state, keyboard.get(), context);
+  if (state.mousePressed) {
+    if (context.onStartScreen) {
+      PressStartScreenButtons(moreButton, startButton, state);
+    } else if (PressPlayButtons(pauseButton, optionsButton, state)) {
+      mouseButtonDown = 0;  // the dialog takes the rest of this press
+      openOptions();
+    }
+  }
+  if (state.optionsPressed) openOptions();
   if (state.mutePressed) SetMuted(!Muted());
   if (state.helpPressed) helpShown_ = true;
   if (state.lastPadRemoved) PauseForLostPad();

@@ -14,7 +14,9 @@ uint32_t EnterAlone(const InputState& state, const PollContext& context) {
   return held || context.keysPressedSincePoll[platform::scancode::Enter] ? 1 : 0;
 }
 
-bool ButtonHeld(const PollContext& context) { return *context.mouseButtonDown || context.buttonPressedSincePoll; }
+uint32_t MousePressed(const PollContext& context) {
+  return context.mouseButtonDown || context.buttonPressedSincePoll ? 1 : 0;
+}
 
 // Tab and the arrows move the focus between Start and More (Start stands above More); Space
 // presses the focused button. The first of them chooses Start.
@@ -40,11 +42,7 @@ void MoveStartFocus(InputState& state, const PollContext& context) {
 void PollStartScreen(InputState& state, const PollContext& context) {
   state.startPressed = EnterAlone(state, context);
   MoveStartFocus(state, context);
-  if (ButtonHeld(context)) {
-    context.moreButton->Click();
-    context.startButton->Click();
-    if (context.startButton->clicked) state.startPressed = 1;
-  }
+  state.mousePressed = MousePressed(context);
 }
 
 // The rabbit follows the pointer, whatever became of the keyboard.
@@ -62,38 +60,24 @@ void PollPlay(InputState& state, const PollContext& context) {
   state.pausePressed = ActionDownOrTapped(state, context, Action::Pause);
   state.startPressed = EnterAlone(state, context);
   state.showCredits = KeyDown(state, platform::scancode::C) && KeyDown(state, platform::scancode::R);
-
-  if (!ButtonHeld(context)) return;
-  context.pauseButton->Click();
-  context.optionsButton->Click();
-  if (context.pauseButton->clicked) {
-    state.pausePressed = 1;
-  } else if (context.optionsButton->clicked) {
-    *context.mouseButtonDown = 0;
-    if (context.openOptions) context.openOptions();
-  }
+  state.mousePressed = MousePressed(context);
 }
 
 }  // namespace
 
-platform::Status OpenInput(platform::WindowId window, std::unique_ptr<platform::KeyboardInput>& system,
-                           std::unique_ptr<platform::KeyboardDevice>& keyboard) {
-  platform::Status status = platform::KeyboardInput::Create(system);
-  if (status < 0) return status;
-  status = system->CreateKeyboard(window, keyboard);
-  if (status < 0) return status;
-  status = keyboard->SetDataFormat256();
-  if (status < 0) return status;
-  status = keyboard->SetCooperativeLevel(window, true, false, true);
-  if (status < 0) return status;
-  keyboard->Acquire();
-  return platform::kOk;
+platform::Result<std::unique_ptr<platform::Keyboard>> OpenInput(platform::WindowId window) {
+  auto keyboard = platform::Keyboard::ForWindow(window);
+  if (keyboard) (*keyboard)->Acquire();
+  return keyboard;
 }
 
-void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context) {
+void PollInput(InputState& state, platform::Keyboard* keyboard, const PollContext& context) {
   if (keyboard) std::memset(state.keys, 0, sizeof state.keys);
-  if (!keyboard || keyboard->GetDeviceState(sizeof state.keys, state.keys) < 0) {
+  const bool read = keyboard && !keyboard->Read(state.keys);
+  if (!read) {
     if (keyboard) keyboard->Acquire();
+    state.mousePressed = 0;
+    state.optionsPressed = 0;
     // Keys or a pad that steer keep their last flags, as the keys' own flags do.
     if (!context.onStartScreen && state.steering == SteeringDevice::Mouse) Steer(state, context);
     return;

@@ -6,20 +6,17 @@
 
 #include <bitset>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
-#include "gfx/GUIButton.h"
 #include "input/InputState.h"
 #include "input/KeyBindings.h"
 #include "platform/keyboard/Keyboard.h"
 
 namespace input {
 
-// Creates the keyboard system object and the keyboard device for `window`. The first failing
-// step returns its error; later steps are not made.
-platform::Status OpenInput(platform::WindowId window, std::unique_ptr<platform::KeyboardInput>& system,
-                           std::unique_ptr<platform::KeyboardDevice>& keyboard);
+// The keyboard for `window`, acquired if the window has the focus now (else the first poll
+// that finds it back acquires it). Fails without a window.
+platform::Result<std::unique_ptr<platform::Keyboard>> OpenInput(platform::WindowId window);
 
 // What one poll looks at and acts on besides the keyboard.
 struct PollContext {
@@ -28,15 +25,10 @@ struct PollContext {
   int32_t rabbitHopOffset = 0;
   int32_t mouseX = 0;
   int32_t mouseY = 0;
-  uint32_t* mouseButtonDown = nullptr;
+  bool mouseButtonDown = false;
   // A press and release that both came since the last poll (a quick click, a touchpad's tap)
   // counts as held for this poll.
   bool buttonPressedSincePoll = false;
-  gfx::GUIButton* moreButton = nullptr;
-  gfx::GUIButton* startButton = nullptr;
-  gfx::GUIButton* pauseButton = nullptr;
-  gfx::GUIButton* optionsButton = nullptr;
-  std::function<void()> openOptions;  // sends the Options command to the window
   std::bitset<256> keysPressedSincePoll;  // by scan code, for keys tapped between two polls
   bool padsRead = false;              // false: the pads could not be read, the last reading holds
   platform::PadState pads;
@@ -51,10 +43,10 @@ inline bool KeyDown(const InputState& state, uint8_t scanCode) { return (state.k
 inline constexpr int32_t kDeadZone = 32;
 inline constexpr float kStickDeadZone = 0.35f;  // of the left stick's full travel
 
-// Reads the keyboard and sets the flags of `state`. A failed read (or a missing device) keeps
-// the last flags of the keys and acquires the device again; in play the rabbit still follows
-// the pointer.
-void PollInput(InputState& state, platform::KeyboardDevice* keyboard, const PollContext& context);
+// Reads the keyboard and sets the flags of `state`. A failed read (or a missing keyboard) keeps
+// the last flags of the keys, presses no button on the screen and acquires the keyboard again;
+// in play the rabbit still follows the pointer.
+void PollInput(InputState& state, platform::Keyboard* keyboard, const PollContext& context);
 
 // A key down in this poll's snapshot, or tapped (pressed and let go) since the last poll, so a
 // quick tap is not lost between two frames.

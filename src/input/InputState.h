@@ -32,6 +32,10 @@ struct InputState {
   StartFocus startFocus = StartFocus::None;
   uint32_t morePressed = 0;        // Space pressed "More" while it had the focus
   uint32_t lastPadRemoved = 0;     // the last game controller went away since the last poll
+  uint32_t optionsPressed = 0;     // the Options key, or in play the pad's Back, went down since the last poll
+  // The left button counts as down in this poll (held, or pressed and let go since the last
+  // one), for the current screen's buttons under the pointer; 0 when the keyboard was not read.
+  uint32_t mousePressed = 0;
 
   // What the last poll saw, to tell a new press or a move from something held.
   struct Seen {

@@ -105,15 +105,13 @@ void PollKeysAndPads(InputState& state, const PollContext& context) {
   state.mutePressed = ActionPressed(context, Action::Mute);
   state.helpPressed = context.keysPressedSincePoll[platform::scancode::F1];
   state.lastPadRemoved = pads.connected == 0 && state.seen.pads.connected > 0;
-  const bool openOptions = (!context.onStartScreen && NewlyPressed(state, pads, PadButton::Back)) ||
-                           ActionPressed(context, Action::Options);
+  state.optionsPressed =
+      (!context.onStartScreen && NewlyPressed(state, pads, PadButton::Back)) || ActionPressed(context, Action::Options);
   if (context.onStartScreen)
     PollStartScreenPads(state, pads);
   else
     PollPlayKeysAndPads(state, context, pads);
   Remember(state, context, pads);
-  // Last: the dialog runs inside this call, and the next poll must find Back already seen.
-  if (openOptions && context.openOptions) context.openOptions();
 }
 
 }  // namespace input

@@ -50,7 +50,6 @@ TEST_F(LifecycleTest, CallbacksRunInTheirOrderFromStartToClose) {
   EXPECT_EQ(game->smallFont, nullptr);
   EXPECT_EQ(game->largeFont, nullptr);
   EXPECT_EQ(game->keyboard, nullptr);
-  EXPECT_EQ(game->keyboardInput, nullptr);
   EXPECT_EQ(game->musicChannel, 0u);
   EXPECT_TRUE(backend.Windows().empty());
 }

@@ -24,14 +24,17 @@ const Strings kMusic{"name=\"music\""};
 
 class MessagesTest : public AppTest {
  protected:
-  // Feeds `keys` into the dialog's modal loop one at a time and notes what the game looked like
+  // Feeds `keys` into each dialog's modal loop one at a time and notes what the game looked like
   // while the dialog was open.
   void FeedDialog(std::vector<uint8_t> keys) {
     keys_ = std::move(keys);
-    next_ = 0;
+    dialog_ = 0;
     backend.SetIdleHook([this] {
-      if (backend.FocusWindow() == game->windowHandle) return;  // no dialog open
-      if (next_ == 0) {
+      const platform::WindowId focus = backend.FocusWindow();
+      if (focus == game->windowHandle) return;  // no dialog open
+      if (focus != dialog_) {
+        dialog_ = focus;
+        next_ = 0;
         ++dialogsSeen;
         pausedInDialog = gameState.paused;
         readyInDialog = game->ready;
@@ -70,6 +73,7 @@ class MessagesTest : public AppTest {
  private:
   std::vector<uint8_t> keys_;
   size_t next_ = 0;
+  platform::WindowId dialog_ = 0;
 };
 
 TEST_F(MessagesTest, LosingTheFocusOnTheStartScreenPausesOnlyTheMusic) {
@@ -171,6 +175,36 @@ TEST_F(MessagesTest, OptionsPauseTheGameAndClosingThemResumesIt) {
     Frames(1);
     EXPECT_GT(gameState.introTimer, intro);
   }
+}
+
+// The dialog takes the rest of the press that opened it.
+TEST_F(MessagesTest, HoldingTheButtonOnOptionsOpensTheDialogOnce) {
+  Start();
+  BeginPlay();
+  FeedDialog({sc::Escape});
+  Hover(kOptionsBox);
+  backend.PressButton();
+  Frames(4);
+  EXPECT_EQ(dialogsSeen, 1);
+  backend.ReleaseButton();
+}
+
+// Buttons a property file lets overlap: a press over both pauses, as Pause comes first, and
+// the dialog stays shut.
+TEST_F(MessagesTest, APressOnPauseAndOptionsAtOncePausesOnly) {
+  Start();
+  BeginPlay();
+  FeedDialog({sc::Escape});
+  game->optionsButton.destX = kPauseBox.x;
+  game->optionsButton.destY = kPauseBox.y;
+  Hover(kPauseBox);
+  ASSERT_EQ(game->optionsButton.hovered, 1);
+  backend.PressButton();
+  Frames(1);
+  EXPECT_EQ(gameState.paused, 1u);
+  EXPECT_EQ(dialogsSeen, 0);
+  EXPECT_EQ(game->optionsButton.clicked, 1) << "both took the press";
+  backend.ReleaseButton();
 }
 
 TEST_F(MessagesTest, TheOptionsCommandWaitsForARunningGame) {

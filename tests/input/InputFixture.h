@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The input tests' fixture: a headless window with its keyboard, the four buttons placed by
-// hand and a poll context wired to them.
+// The input tests' fixture: a headless window with its keyboard and a poll context.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
-#include "gfx/GUIButton.h"
 #include "input/Input.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
@@ -35,46 +34,29 @@ class InputTest : public ::testing::Test {
   InputTest() {
     platform::InstallBackend(&backend);
     window = backend.CreateWindow("Velmora", 640, 480, 0);
-    // Buttons placed by hand: only their rectangles matter to a poll.
-    Place(more, 400, 20);
-    Place(start, 100, 20);
-    Place(pause, 8, 440);
-    Place(options, 140, 440);
-    context.mouseButtonDown = &mouseButtonDown;
-    context.moreButton = &more;
-    context.startButton = &start;
-    context.pauseButton = &pause;
-    context.optionsButton = &options;
-    context.openOptions = [this] { ++optionsOpened; };
   }
   ~InputTest() override {
     keyboard.reset();
-    system.reset();
     platform::InstallBackend(nullptr);
   }
 
-  static void Place(gfx::GUIButton& button, int32_t x, int32_t y) {
-    button.destX = x;
-    button.destY = y;
-    button.width = 100;
-    button.height = 32;
+  void Open() {
+    auto opened = input::OpenInput(window);
+    ASSERT_TRUE(opened) << opened.Why().reason;
+    keyboard = std::move(*opened);
   }
-  static void HoverOver(gfx::GUIButton& button) {
-    button.UpdateHover(static_cast<uint16_t>(button.destX + 50), static_cast<uint16_t>(button.destY + 16));
+  // Counts the polls that ask for the Options dialog, as the game opens it once for each.
+  void Poll() {
+    input::PollInput(state, keyboard.get(), context);
+    optionsOpened += static_cast<int>(state.optionsPressed);
   }
-
-  void Open() { ASSERT_EQ(input::OpenInput(window, system, keyboard), platform::kOk); }
-  void Poll() { input::PollInput(state, keyboard.get(), context); }
   void InPlay() { context.onStartScreen = false; }
 
   platform::HeadlessBackend backend;
   platform::WindowId window = 0;
-  std::unique_ptr<platform::KeyboardInput> system;
-  std::unique_ptr<platform::KeyboardDevice> keyboard;
+  std::unique_ptr<platform::Keyboard> keyboard;
   InputState state;
   input::PollContext context;
-  uint32_t mouseButtonDown = 0;
-  gfx::GUIButton more, start, pause, options;
   int optionsOpened = 0;
 };
 

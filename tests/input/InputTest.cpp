@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening the keyboard and one poll of the input: keys, the dead zone around the rabbit, clicks
-// on the current screen's buttons, failed reads and a missing keyboard.
+// Opening the keyboard and one poll of the input: keys, the dead zone around the rabbit, the left
+// button, failed reads and a missing keyboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +14,14 @@ namespace {
 
 using namespace inputtest;
 
-TEST_F(InputTest, OpeningGivesAnAcquiredKeyboardOrStopsAtTheFirstFailure) {
+TEST_F(InputTest, OpeningGivesAnAcquiredKeyboardAndFailsWithoutAWindow) {
   Open();
   ASSERT_NE(keyboard, nullptr);
   EXPECT_TRUE(keyboard->Acquired());
 
-  // Without a window the device cannot be made; nothing after that step is tried.
-  system.reset();
-  keyboard.reset();
-  EXPECT_LT(input::OpenInput(0, system, keyboard), 0);
-  EXPECT_NE(system, nullptr);
-  EXPECT_EQ(keyboard, nullptr);
+  const auto none = input::OpenInput(0);
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(none.Why().reason.empty());
 }
 
 TEST_F(InputTest, OpeningWithoutTheFocusSucceedsAndThePollsAcquireLater) {
@@ -116,63 +113,28 @@ TEST_F(InputTest, KeysSetTheirFlagsOnEachScreen) {
   }
 }
 
-TEST_F(InputTest, TheHeldButtonClicksHoveredButtonsOfTheCurrentScreen) {
+// The button is only reported: which button on the screen it presses is the game's to say.
+TEST_F(InputTest, TheLeftButtonCountsWhenHeldOrPressedSinceTheLastPollOnEitherScreen) {
+  struct Case {
+    bool held, pressedSincePoll;
+    uint32_t expected;
+  } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
   Open();
-  // Start screen: More and Start take clicks; only Start sets a flag.
-  HoverOver(more);
-  mouseButtonDown = 1;
-  Poll();
-  EXPECT_EQ(more.clicked, 1);
-  EXPECT_EQ(start.clicked, 0);
-  EXPECT_EQ(state.startPressed, 0u);
-  HoverOver(start);
-  Poll();
-  EXPECT_EQ(start.clicked, 1);
-  EXPECT_EQ(state.startPressed, 1u);
-  EXPECT_EQ(pause.clicked + options.clicked, 0) << "play's buttons are not clicked on the start screen";
-
-  // Play: Pause acts like P for as long as the button is held over it.
-  InPlay();
-  HoverOver(pause);
-  HoverOver(options);
-  mouseButtonDown = 0;
-  Poll();
-  EXPECT_EQ(pause.clicked + options.clicked, 0) << "no click without the mouse button";
-  EXPECT_EQ(state.pausePressed, 0u);
-  mouseButtonDown = 1;
-  for (int frame = 0; frame < 3; ++frame) {
-    Poll();
-    EXPECT_EQ(state.pausePressed, 1u);
+  for (bool startScreen : {true, false}) {
+    context.onStartScreen = startScreen;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (startScreen ? "start screen" : "play") << ", held " << c.held
+                                        << ", pressed since the last poll " << c.pressedSincePoll);
+      context.mouseButtonDown = c.held;
+      context.buttonPressedSincePoll = c.pressedSincePoll;
+      state.mousePressed = 1 - c.expected;
+      state.startPressed = state.pausePressed = 0;
+      Poll();
+      EXPECT_EQ(state.mousePressed, c.expected);
+      EXPECT_EQ(state.startPressed + state.pausePressed, 0u) << "a press alone starts and pauses nothing";
+      EXPECT_EQ(optionsOpened, 0);
+    }
   }
-  EXPECT_EQ(optionsOpened, 0) << "a Pause click ends the poll";
-  EXPECT_EQ(mouseButtonDown, 1u);
-
-  // Options opens the dialog once: the button is let go first.
-  pause.UpdateHover(0, 0);
-  Poll();
-  EXPECT_EQ(state.pausePressed, 0u);
-  EXPECT_EQ(optionsOpened, 1);
-  EXPECT_EQ(mouseButtonDown, 0u);
-  Poll();
-  EXPECT_EQ(optionsOpened, 1);
-}
-
-// A press and release that both came between two polls count as a press held at the poll.
-TEST_F(InputTest, APressAlreadyReleasedSinceTheLastPollClicksOnce) {
-  Open();
-  HoverOver(start);
-  context.buttonPressedSincePoll = true;
-  Poll();
-  EXPECT_EQ(start.clicked, 1);
-  EXPECT_EQ(state.startPressed, 1u);
-
-  InPlay();
-  HoverOver(options);
-  Poll();
-  EXPECT_EQ(optionsOpened, 1);
-  context.buttonPressedSincePoll = false;
-  Poll();
-  EXPECT_EQ(optionsOpened, 1) << "without a press or a held button there is no click";
 }
 
 TEST_F(InputTest, AFailedReadKeepsTheKeyFlagsStillSteersAndAcquiresAgain) {
@@ -189,11 +151,13 @@ TEST_F(InputTest, AFailedReadKeepsTheKeyFlagsStillSteersAndAcquiresAgain) {
 
   backend.LoseFocus();
   context.mouseX = 0;
-  HoverOver(pause);
-  mouseButtonDown = 1;
+  context.mouseButtonDown = true;
+  context.keysPressedSincePoll.set(sc::O);
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 1, 0, 1})) << "the rabbit turns to the pointer; the keys' flags stay";
-  EXPECT_EQ(pause.clicked, 0) << "a failed read stops the poll before the clicks";
+  EXPECT_EQ(state.mousePressed, 0u) << "a failed read stops the poll before the buttons on the screen";
+  EXPECT_EQ(optionsOpened, 0);
+  context.keysPressedSincePoll.reset();
   uint8_t zero[256] = {};
   EXPECT_EQ(std::memcmp(state.keys, zero, sizeof zero), 0) << "the snapshot is cleared";
   EXPECT_FALSE(keyboard->Acquired()) << "acquiring without the focus fails; the next poll tries again";
@@ -202,27 +166,23 @@ TEST_F(InputTest, AFailedReadKeepsTheKeyFlagsStillSteersAndAcquiresAgain) {
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 1, 0, 1}));
   EXPECT_TRUE(keyboard->Acquired());
-  mouseButtonDown = 0;
+  context.mouseButtonDown = false;
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{1, 0, 0, 0, 0})) << "the focus loss let go of every key";
 }
 
 TEST_F(InputTest, WithoutAKeyboardAPollReadsNothingButStillSteers) {
-  system.reset();
-  keyboard.reset();
-  ASSERT_LT(input::OpenInput(0, system, keyboard), 0);
   InPlay();
   state.keys[sc::P] = 0x80;
   state.moveLeft = state.showCredits = 1;
   context.mouseX = 639;
-  HoverOver(options);
-  mouseButtonDown = 1;
+  context.mouseButtonDown = true;
+  context.keysPressedSincePoll.set(sc::O);
   Poll();
   EXPECT_EQ(FlagsOf(state), (Flags{0, 1, 0, 0, 1}));
   EXPECT_EQ(state.keys[sc::P], 0x80);
-  EXPECT_EQ(options.clicked, 0);
+  EXPECT_EQ(state.mousePressed, 0u);
   EXPECT_EQ(optionsOpened, 0);
-  EXPECT_EQ(mouseButtonDown, 1u);
 }
 
 }  // namespace

@@ -6,56 +6,27 @@
 
 namespace platform {
 
-KeyboardDevice::KeyboardDevice(WindowId window) : window_(window) {}
-
-Status KeyboardDevice::SetDataFormat256() {
-  if (acquired_) return kFail;  // the format is fixed while acquired
-  formatSet_ = true;
-  return kOk;
+Result<std::unique_ptr<Keyboard>> Keyboard::ForWindow(WindowId window) {
+  if (window == 0) return Failure{0, "there is no window to read the keyboard for"};
+  return std::unique_ptr<Keyboard>(new Keyboard(window));
 }
 
-Status KeyboardDevice::SetCooperativeLevel(WindowId window, bool foreground, bool exclusive, bool) {
-  // The backend reads the keyboard only for a focused window of our own; that is exactly the
-  // foreground, non-exclusive level. The Windows key has no meaning here.
-  if (!foreground || exclusive || window == 0) return kFail;
-  window_ = window;
-  return kOk;
-}
-
-Status KeyboardDevice::Acquire() {
-  if (!formatSet_) return kFail;
-  uint8_t probe[256];
-  if (!CurrentBackend().ReadKeyboard(window_, probe)) return kOtherAppHasPriority;
+Failure Keyboard::Acquire() {
+  Snapshot probe;
+  if (!CurrentBackend().ReadKeyboard(window_, probe)) return Failure{0, "the window does not have the keyboard focus"};
   acquired_ = true;
-  return kOk;
+  return {};
 }
 
-Status KeyboardDevice::Unacquire() {
-  acquired_ = false;
-  return kOk;
-}
-
-Status KeyboardDevice::GetDeviceState(uint32_t size, uint8_t* keys) {
-  if (size != 256 || keys == nullptr) return kFail;
-  if (!acquired_) return kNotAcquired;
-  uint8_t snapshot[256];
+Failure Keyboard::Read(Snapshot& keys) {
+  if (!acquired_) return Failure{0, "the keyboard is not acquired"};
+  Snapshot snapshot;
   if (!CurrentBackend().ReadKeyboard(window_, snapshot)) {
     acquired_ = false;
-    return kInputLost;
+    return Failure{0, "the window lost the keyboard focus"};
   }
   std::memcpy(keys, snapshot, sizeof snapshot);
-  return kOk;
-}
-
-Status KeyboardInput::Create(std::unique_ptr<KeyboardInput>& out) {
-  out = std::make_unique<KeyboardInput>();
-  return kOk;
-}
-
-Status KeyboardInput::CreateKeyboard(WindowId window, std::unique_ptr<KeyboardDevice>& out) {
-  if (window == 0) return kFail;
-  out = std::make_unique<KeyboardDevice>(window);
-  return kOk;
+  return {};
 }
 
 uint8_t ScanCodeOfKeyName(const std::string& name) { return CurrentBackend().ScanCodeOfKeyName(name); }

@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keyboard device: a 256-byte snapshot per read, indexed by PC set-1 scan codes, bit 7 set
-// while a key is down. Foreground and non-exclusive: a read fails while the window does not
-// have the focus, after which the device must be acquired again.
+// The keyboard as 256-byte snapshots indexed by PC set-1 scan codes, and the keys' names.
 #pragma once
 
 #include <cstdint>
@@ -36,37 +34,29 @@ inline constexpr uint8_t Keypad7 = 0x47, Keypad8 = 0x48, Keypad9 = 0x49, KeypadM
 uint8_t ScanCodeOfKeyName(const std::string& name);
 std::string KeyNameOf(uint8_t scanCode);
 
-// Why a keyboard call failed, beside the general kFail.
-inline constexpr Status kNotAcquired = -2;          // read before Acquire
-inline constexpr Status kInputLost = -3;            // the focus went away
-inline constexpr Status kOtherAppHasPriority = -4;  // Acquire without focus
-
-class KeyboardInput;  // the system object that creates keyboard devices
-
-class KeyboardDevice {
+// One window's keyboard. It is read only while the window has the keyboard focus; once the
+// focus has gone it must be acquired again, so that a key held when the focus went is never
+// read as still held.
+class Keyboard {
  public:
-  explicit KeyboardDevice(WindowId window);
-  Status SetDataFormat256();
-  Status SetCooperativeLevel(WindowId window, bool foreground, bool exclusive, bool noWinKey);
-  Status Acquire();
-  Status Unacquire();
-  // Only foreground, non-exclusive use is offered (kFail otherwise).
-  // Acquire fails (kOtherAppHasPriority) while the window lacks the keyboard focus.
-  // GetDeviceState fills keys[256]; it fails with kNotAcquired before Acquire and with
-  // kInputLost once the window has lost the focus, which also unacquires the device.
-  Status GetDeviceState(uint32_t size, uint8_t* keys);
+  // One byte per set-1 scan code, bit 7 set while the key is down.
+  using Snapshot = uint8_t[256];
+
+  // Fails without a window.
+  static Result<std::unique_ptr<Keyboard>> ForWindow(WindowId window);
+
+  // Fails while the window lacks the focus.
+  Failure Acquire();
+  // Fails, leaving `keys` as they were, before the keyboard is acquired and once the window has
+  // lost the focus, which lets go of the keyboard.
+  Failure Read(Snapshot& keys);
   bool Acquired() const { return acquired_; }
 
  private:
-  WindowId window_;
-  bool formatSet_ = false;
-  bool acquired_ = false;
-};
+  explicit Keyboard(WindowId window) : window_(window) {}
 
-class KeyboardInput {
- public:
-  static Status Create(std::unique_ptr<KeyboardInput>& out);
-  Status CreateKeyboard(WindowId window, std::unique_ptr<KeyboardDevice>& out);
+  WindowId window_;
+  bool acquired_ = false;
 };
 
 }  // namespace platform
