@@ -33,7 +33,7 @@ std::string MoreAddress() {
 }
 
 void UpdateButton(gfx::GUIButton& button, int32_t mouseX, int32_t mouseY, float dt) {
-  button.UpdateHover(static_cast<uint16_t>(mouseX), static_cast<uint16_t>(mouseY));
+  if (button.UpdateHover(static_cast<uint16_t>(mouseX), static_cast<uint16_t>(mouseY))) audio::PlayButtonHover();
   button.UpdateFade(dt);
 }
 

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gfx/GUIButton.h"
 
-
-#include "audio/Audio.h"
 #include "gfx/PropertyKeys.h"
 #include "gfx/TexturedVertex.h"
 
@@ -26,19 +24,18 @@ void GUIButton::Load(const props::PropertyNode* node, platform::Device* dev) {
   litTexture = CreateTextureFromRect(*surface, {normal.left, normal.bottom, normal.right, normal.bottom + height});
 }
 
-void GUIButton::UpdateHover(uint16_t x, uint16_t y) {
+bool GUIButton::UpdateHover(uint16_t x, uint16_t y) {
   // Wide enough that a far-off position from the property file cannot overflow the edges.
   const int64_t px = x, py = y, left = destX, top = destY;
   const bool inside = px > left && px < left + width && py > top && py < top + height;
   if (!inside) {
     hovered = 0;
     clicked = 0;
-    return;
+    return false;
   }
-  if (hovered == 0) {
-    hovered = 1;
-    audio::PlayButtonHover();
-  }
+  const bool entered = hovered == 0;
+  hovered = 1;
+  return entered;
 }
 
 void GUIButton::Click() {

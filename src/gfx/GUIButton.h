@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A two-state button: the normal state above the highlighted state in one image; the highlight
-// fades in while the pointer is over it, and entering plays the button sound.
+// fades in while the pointer is over it.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ class GUIButton : public DImage, public Placement {
   ~GUIButton() { Release(); }
 
   void Load(const props::PropertyNode* node, platform::Device* device);
-  void UpdateHover(uint16_t x, uint16_t y);
+  // Whether the pointer has just come in, the moment for the button's sound.
+  bool UpdateHover(uint16_t x, uint16_t y);
   void Click();
   void UpdateFade(float dt);
   void Draw();

@@ -4,6 +4,10 @@
 // a button, a click that stays while hovered, Enter during play, and a pointer never moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/AppFixture.h"
 #include "game/GameState.h"
 #include "platform/keyboard/Keyboard.h"
@@ -106,6 +110,37 @@ TEST_F(InputWiringTest, APressElsewhereNeverClicksTheButtonThePointerLeftUnseen)
     EXPECT_EQ(gameState.paused, 1u) << c.what;
     EXPECT_EQ(game->pauseButton.clicked, 0) << c.what;
   }
+}
+
+// The sound of a button is its entering's alone, and only the current screen's buttons hear
+// the pointer.
+TEST_F(InputWiringTest, EnteringAButtonOfTheCurrentScreenPlaysItsSoundOnce) {
+  struct Step {
+    const char* what;
+    int32_t x, y;
+    long sounds;
+  };
+  const auto run = [this](const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      MarkAudio();
+      backend.MoveMouse(step.x, step.y);
+      Frames(1);
+      const std::vector<std::string> played = Audio("PlaySample");
+      EXPECT_EQ(std::count(played.begin(), played.end(), "name=\"button\""), step.sounds) << step.what;
+    }
+  };
+  Start();
+  run({{"onto Start", kStartBox.CentreX(), kStartBox.CentreY(), 1},
+       {"within Start", kStartBox.x + 2, kStartBox.y + 2, 0},
+       {"off it", 320, 300, 0},
+       {"onto Start again", kStartBox.CentreX(), kStartBox.CentreY(), 1},
+       {"onto More", kMoreBox.CentreX(), kMoreBox.CentreY(), 1},
+       {"where Pause stands in play", kPauseBox.CentreX(), kPauseBox.CentreY(), 0},
+       {"off the buttons", 320, 300, 0}});
+  BeginPlay();
+  run({{"onto Pause", kPauseBox.CentreX(), kPauseBox.CentreY(), 1},
+       {"onto Options", kOptionsBox.CentreX(), kOptionsBox.CentreY(), 1},
+       {"where Start stood", kStartBox.CentreX(), kStartBox.CentreY(), 0}});
 }
 
 TEST_F(InputWiringTest, DraggingOntoAButtonWhileHeldClicksIt) {

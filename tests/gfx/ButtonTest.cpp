@@ -2,13 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "audio/Audio.h"
 #include "gfx/GUIButton.h"
 #include "gfx/GfxTestSupport.h"
-#include "platform/sound/AudioLibrary.h"
-#include "platform/sound/CallRecord.h"
 
 namespace {
 
@@ -72,31 +67,15 @@ TEST_F(Button, HoverEdgesAreStrict) {
   }
 }
 
-// How many times the button sample was played since recording started.
-long ButtonSoundsPlayed(const platform::sound::CallRecord& record) {
-  const std::string handle = std::to_string(audio::buttonSample);
-  const auto& calls = record.Calls();
-  return std::count_if(calls.begin(), calls.end(), [&](const platform::sound::RecordedCall& c) {
-    return c.call == "PlaySample" && std::find(c.args.begin(), c.args.end(), std::pair<std::string, std::string>(
-                                                                                 "sample", handle)) != c.args.end();
-  });
-}
-
-TEST_F(Button, SoundPlaysOncePerEntry) {
+// The moment for the button's sound: once each time the pointer comes in.
+TEST_F(Button, EachEntryIsToldOnce) {
   Load({{"DestX", "100"}, {"DestY", "200"}});
-  platform::sound::CallRecord calls;
-  platform::sound::AttachListener(&calls);
-  const platform::sound::Handle saved = audio::buttonSample;
-  audio::buttonSample = 0x5A5A;  // stands for a loaded sample; playing an unknown handle does nothing
   struct {
     uint16_t x, y;
-    long played;
-  } const moves[] = {{10, 10, 0}, {120, 220, 1}, {121, 221, 1}, {150, 230, 1}, {100, 220, 1}, {110, 210, 2}, {110, 211, 2}};
-  for (const auto& m : moves) {
-    button.UpdateHover(m.x, m.y);
-    EXPECT_EQ(ButtonSoundsPlayed(calls), m.played) << m.x << "," << m.y;
-  }
-  audio::buttonSample = saved;
+    bool entered;
+  } const moves[] = {{10, 10, false},   {120, 220, true}, {121, 221, false}, {150, 230, false},
+                     {100, 220, false}, {110, 210, true}, {110, 211, false}};
+  for (const auto& m : moves) EXPECT_EQ(button.UpdateHover(m.x, m.y), m.entered) << m.x << "," << m.y;
 }
 
 TEST_F(Button, ClickCountsOnlyWhileHoveredAndLastsUntilThePointerLeaves) {
