@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/context/Context.h"
+#include "platform/files/Files.h"
 #include "platform/report/Report.h"
 #include "platform/sound/CallRecord.h"
 #include "sound/FakeAudioBackend.h"
@@ -27,14 +27,14 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 constexpr const char* kFiles[] = {"data/sounds/jump.ogg", "data/sounds/get.ogg", "data/sounds/button.ogg",
                                   "data/music/game.mod"};
 
-// A working folder with the game's four audio files made from the test fixtures.
+// A data folder in memory with the game's four audio files made from the test fixtures.
 class AudioTest : public ::testing::Test {
  protected:
-  AudioTest() : cwd(dir.Path()) {
+  AudioTest() {
     const auto fixtures = test::SourceDir() / "tests/fixtures/audio";
     const std::string sine = test::ReadFile(fixtures / "sine441_mono_11025.ogg");
-    for (int i = 0; i < 3; ++i) test::WriteFile(dir / kFiles[i], sine);
-    test::WriteFile(dir / kFiles[3], test::ReadFile(fixtures / "tiny.mod"));
+    for (int i = 0; i < 3; ++i) data.Put(kFiles[i], sine);
+    data.Put(kFiles[3], test::ReadFile(fixtures / "tiny.mod"));
     Restart();
   }
   // The sound library as a fresh run meets it: nothing loaded, the record empty and on.
@@ -42,6 +42,7 @@ class AudioTest : public ::testing::Test {
     calls_.reset();
     run_.reset();
     run_.emplace(&backend);
+    platform::files::InstallMemoryFolder(&data);
     calls_.emplace();
     sound::AttachListener(&*calls_);
   }
@@ -51,8 +52,7 @@ class AudioTest : public ::testing::Test {
     return names;
   }
 
-  test::TempDir dir;
-  test::ScopedWorkingDir cwd;
+  platform::files::MemoryFolder data{"data"};  // installed in each run
   test::FakeAudioBackend backend;
   sound::Handle musicChannel = 0;
 
@@ -91,12 +91,12 @@ TEST_F(AudioTest, AFileThatDoesNotLoadLeavesItsHandleZeroAndIsNamedOnceOnStderr)
   for (int missing = 0; missing < 4; ++missing) {
     SCOPED_TRACE(kFiles[missing]);
     Restart();
-    const std::string kept = test::ReadFile(kFiles[missing]);
-    std::filesystem::remove(kFiles[missing]);
+    const std::string kept = *data.Find(kFiles[missing]);
+    data.Remove(kFiles[missing]);
     platform::ReportCapture reports;
     EXPECT_EQ(StartAudio(1, musicChannel), platform::kOk);
     const std::string err = reports.Text();
-    test::WriteFile(kFiles[missing], kept);
+    data.Put(kFiles[missing], kept);
 
     const sound::Handle handles[] = {jumpSample, getSample, buttonSample, musicChannel};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(handles[i] == 0, i == missing) << kFiles[i];
@@ -177,6 +177,7 @@ TEST_F(AudioTest, MusicStepTwoPlaysAtHalfTheLevelOfStepFour) {
 TEST_F(AudioTest, TheHeadlessBackendPlaysTheGameAudio) {
   platform::HeadlessBackend headless;
   const platform::Context headlessRun(&headless);
+  platform::files::InstallMemoryFolder(&data);
   ASSERT_EQ(StartAudio(1, musicChannel), platform::kOk);
   EXPECT_GT(test::Peak(headless.RenderAudio(4096)), 0.05f);
   ApplyVolumes(0, 4);

@@ -10,6 +10,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/ImageFile.h"
+#include "support/MemoryData.h"
 #include "support/Png.h"
 #include "support/TestSupport.h"
 
@@ -260,6 +261,29 @@ TEST(ImageFile, FileRewrittenWithinTheSameClockTickIsReloaded) {
     ASSERT_EQ(LoadSurfaceFromFile(dest, path.string(), nullptr), kOk);
     EXPECT_EQ(dest.Pixel(1, 1), color) << round;
   }
+}
+
+// Pictures held in memory go through the same decoders and the same cache: decoded once, and
+// again after every change, even one that keeps the size.
+TEST(ImageFile, APictureHeldInMemoryIsDecodedOnceUntilItChanges) {
+  test::MemoryData data;
+  files::MemoryFolder& folder = data.folder;
+  folder.Put("data/images/gift.png", test::SolidPngBytes(3, 2, 0xFF0000FFu));
+  Surface dest(3, 2);
+  ImageInfo info;
+  const uint64_t before = ImageDecodeCount();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(LoadSurfaceFromFile(dest, "data/images/gift.png", &info), kOk);
+  EXPECT_EQ(ImageDecodeCount() - before, 1u);
+  EXPECT_EQ(info.width, 3u);
+  EXPECT_EQ(dest.Pixel(2, 1), 0xFF0000FFu);
+
+  folder.Put("data/images/gift.png", test::SolidPngBytes(3, 2, 0x80FF0000u));
+  ASSERT_EQ(LoadSurfaceFromFile(dest, "data/images/gift.png", &info), kOk);
+  EXPECT_EQ(ImageDecodeCount() - before, 2u);
+  EXPECT_EQ(dest.Pixel(2, 1), 0x80FF0000u);
+
+  folder.Remove("data/images/gift.png");
+  EXPECT_EQ(LoadSurfaceFromFile(dest, "data/images/gift.png", &info), kFail);
 }
 
 }  // namespace

@@ -119,6 +119,45 @@ TEST(ReadWholeFile, AMissingFileIsToldApart) {
   EXPECT_TRUE(notFolder.failure.Missing()) << notFolder.failure.reason;
 }
 
+// The folder stands in for its part of the disk whole: what it does not hold is missing there
+// even where the disk has a file, and paths beside it are the disk's.
+TEST(MemoryFolder, AnswersForItsFolderAndLeavesTheRestToTheDisk) {
+  test::TempDir dir;
+  const std::string folderPath = (dir / "data").string(), held = folderPath + "/images/a.png",
+                    onDiskOnly = folderPath + "/b", beside = (dir / "data2").string();
+  test::WriteFile(onDiskOnly, "disk");
+  test::WriteFile(beside, "disk");
+  files::MemoryFolder folder(folderPath);
+  folder.Put(held, std::string("x\0y", 3));
+  files::InstallMemoryFolder(&folder);
+
+  EXPECT_EQ(files::ReadWholeFile(held, 3).bytes, std::string("x\0y", 3));
+  EXPECT_EQ(files::ReadWholeFile(held, 2).failure.reason, "larger than 2 bytes");
+  files::OpenResult opened = files::OpenForReading(held);
+  ASSERT_FALSE(opened.failure) << opened.failure.reason;
+  char bytes[4] = {};
+  EXPECT_EQ(opened.file.Read(bytes, 2), 2);
+  EXPECT_EQ(opened.file.Read(bytes + 2, 2), 1) << "the rest, then the end";
+  EXPECT_EQ(opened.file.Read(bytes, 2), 0);
+  EXPECT_TRUE(files::ReadWholeFile(onDiskOnly, 10).failure.Missing());
+  EXPECT_TRUE(files::OpenForReading(onDiskOnly).failure.Missing());
+  EXPECT_TRUE(files::StampOf(onDiskOnly).Why().Missing());
+  EXPECT_EQ(files::ReadWholeFile(beside, 10).bytes, "disk");
+
+  // A replace lands in the folder, and changes the stamp even at the same size.
+  const files::FileStamp before = *files::StampOf(held);
+  ASSERT_FALSE(files::ReplaceFile(held, "xyz"));
+  EXPECT_EQ(files::ReadWholeFile(held, 3).bytes, "xyz");
+  EXPECT_EQ(files::StampOf(held)->size, 3u);
+  EXPECT_NE(files::StampOf(held)->modified, before.modified);
+  EXPECT_EQ(test::ReadFile(onDiskOnly), "disk");
+  EXPECT_FALSE(fs::exists(dir / "data" / "images"));
+
+  files::InstallMemoryFolder(nullptr);
+  EXPECT_EQ(files::ReadWholeFile(onDiskOnly, 10).bytes, "disk");
+  EXPECT_TRUE(files::ReadWholeFile(held, 10).failure.Missing());
+}
+
 TEST(ReplaceFile, WritesTheBytesAndLeavesNothingElse) {
   test::TempDir dir;
   const std::string path = (dir / "record").string();

@@ -451,12 +451,13 @@ TEST_F(WorldTest, ReleaseSavesTheRecordAndEmptiesBothQueues) {
   EXPECT_EQ(world.fallInterval, 1.0f);
   EXPECT_EQ(world.levelNode, nullptr);
   EXPECT_EQ(world.device, nullptr);
-  EXPECT_EQ(test::ReadFile("data/player.dat").size(), 11u);
+  ASSERT_NE(data.folder.Find("data/player.dat"), nullptr);
+  EXPECT_EQ(data.folder.Find("data/player.dat")->size(), 11u);
   EXPECT_EQ(game::playerRecord.bestScore, 7);
 
-  std::filesystem::remove("data/player.dat");
+  data.folder.Remove("data/player.dat");
   world.Release();
-  EXPECT_FALSE(std::filesystem::exists("data/player.dat")) << "a second release does nothing";
+  EXPECT_EQ(data.folder.Find("data/player.dat"), nullptr) << "a second release does nothing";
 
   world.Load(&level, &device);
   EXPECT_EQ(world.loadedName, "One");
@@ -474,8 +475,7 @@ TEST_F(WorldTest, SetFallIntervalKeepsOnlyValuesAbove04) {
 }
 
 TEST(WorldMissingElementsTest, AWorldWithoutItsElementsGoesOnAndNamesEachOnce) {
-  test::TempDir dir;
-  test::ScopedWorkingDir cwd(dir.Path());
+  test::MemoryData data;
   platform::Device device;
   props::PropertyNode level;
   level.name = "Level";
@@ -517,8 +517,7 @@ TEST(WorldMissingElementsTest, AWorldWithoutItsElementsGoesOnAndNamesEachOnce) {
 }
 
 TEST(WorldMissingElementsTest, NoLevelElementLoadsNothingAndRunsOn) {
-  test::TempDir dir;
-  test::ScopedWorkingDir cwd(dir.Path());
+  test::MemoryData data;
   platform::Device device;
   game::GameWorld world(8);
   platform::ReportCapture reports;

@@ -13,6 +13,7 @@
 
 #include "WorldFixture.h"
 #include "platform/report/Report.h"
+#include "support/TestSupport.h"
 
 namespace gametest {
 namespace {
@@ -305,13 +306,12 @@ TEST(CodewordTest, TheRandomNumberPicksCodewordFiveMinusItsRemainder) {
 }
 
 TEST(CodewordTest, LoadingWorldsReachesEveryCodeword) {
-  test::TempDir dir;
-  test::ScopedWorkingDir cwd(dir.Path());
+  test::MemoryData data;
   props::PropertyNode level;
   BuildLevel(level, false, false);
   platform::Device device;
   std::set<std::string> seen;
-  platform::ReportCapture quiet;  // the images and the data folder are missing here
+  platform::ReportCapture quiet;  // the images are missing here
   for (uint32_t seed = 0; seed < 200 && seen.size() < 5; ++seed) {
     game::GameWorld world(seed);
     world.Load(&level, &device);

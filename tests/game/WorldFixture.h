@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A loaded GameWorld on a small Level element, with generated images, in a temporary folder.
+// A loaded GameWorld on a small Level element, with generated images in an in-memory data folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +14,8 @@
 #include "game/PlayerRecord.h"
 #include "platform/device/Device.h"
 #include "props/PropertyNode.h"
+#include "support/MemoryData.h"
 #include "support/Png.h"
-#include "support/TestSupport.h"
 
 namespace gametest {
 
@@ -49,19 +48,19 @@ inline void BuildLevel(props::PropertyNode& level, bool withGifts = true, bool w
 
 inline uint32_t GiftColour(int k) { return 0xFF000000u | static_cast<uint32_t>(k * 30) << 16 | 0x40u; }
 
-inline void WriteImages(const std::filesystem::path& root) {
-  const auto images = root / "data" / "images";
-  test::WriteSolidPng(images / "back.png", 64, 48, 0xFF102030);
-  test::WriteSolidPng(images / "rabbit.png", 128, 64, 0xFF808080);
-  for (int k = 1; k <= 8; ++k) test::WriteSolidPng(images / ("gift" + std::to_string(k) + ".png"), 64, 64, GiftColour(k));
-  test::WriteSolidPng(images / "smile.png", 16, 16, 0xFFFFFF00);
+inline void PutImages(platform::files::MemoryFolder& data) {
+  data.Put("data/images/back.png", test::SolidPngBytes(64, 48, 0xFF102030));
+  data.Put("data/images/rabbit.png", test::SolidPngBytes(128, 64, 0xFF808080));
+  for (int k = 1; k <= 8; ++k)
+    data.Put("data/images/gift" + std::to_string(k) + ".png", test::SolidPngBytes(64, 64, GiftColour(k)));
+  data.Put("data/images/smile.png", test::SolidPngBytes(16, 16, 0xFFFFFF00));
 }
 
 class WorldTest : public ::testing::Test {
  protected:
   WorldTest() {
     game::gameState.catchChain = 0;
-    WriteImages(dir.Path());
+    PutImages(data.folder);
     BuildLevel(level);
     world.Load(&level, &device);
   }
@@ -77,8 +76,7 @@ class WorldTest : public ::testing::Test {
     return *world.gifts.front();
   }
 
-  test::TempDir dir;
-  test::ScopedWorkingDir cwd{dir.Path()};
+  test::MemoryData data;
   platform::Device device;
   props::PropertyNode level;
   game::GameWorld world{12345};

@@ -29,17 +29,11 @@ void SetGameDrawingState(platform::Device& device) {
   device.Clear(0);
 }
 
-ImageFolder::ImageFolder() : cwd_(dir_.Path()) { std::filesystem::create_directories(dir_ / "data/images"); }
-
-std::filesystem::path ImageFolder::ImagePath(const std::string& file) const { return dir_.Path() / "data/images" / file; }
+void ImageFolder::Put(const std::string& file, std::string bytes) { data_.folder.Put("data/images/" + file, std::move(bytes)); }
 
 std::string ImageFolder::Png(const std::string& file, uint32_t width, uint32_t height, const PixelFn& pixel) {
-  // Every test works under the same relative data/images/; a name never used before keeps one
-  // test's file from being mistaken for another's by the decode cache.
-  static int serial = 0;
-  const std::string unique = std::to_string(++serial) + "-" + file;
-  test::WritePng(ImagePath(unique), width, height, pixel);
-  return unique;
+  Put(file, test::PngBytes(width, height, pixel));
+  return file;
 }
 
 std::string ImageFolder::Solid(const std::string& file, uint32_t width, uint32_t height, uint32_t argb) {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fixtures for the graphics tests: small PNG files written on the fly, property elements built
+// Fixtures for the graphics tests: small PNG files made on the fly, property elements built
 // by hand, and a device set up the way the game draws.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "platform/device/Device.h"
 #include "props/PropertyNode.h"
+#include "support/MemoryData.h"
 #include "support/Png.h"
 #include "support/TestSupport.h"
 
@@ -32,18 +33,17 @@ void SetGameDrawingState(platform::Device& device);
 // The colour channels of a frame pixel, alpha dropped (the frame's own alpha is not shown).
 inline uint32_t Rgb(uint32_t argb) { return argb & 0x00FFFFFFu; }
 
-// A temporary working folder holding data/images/, where the loaders look.
+// The data folder in memory, with data/images/ where the loaders look.
 class ImageFolder {
  public:
-  ImageFolder();
-  // Writes an image under data/images/ named after `file` and returns its "ImageFName" value.
+  // Holds an image under data/images/ named after `file` and returns its "ImageFName" value.
   std::string Png(const std::string& file, uint32_t width, uint32_t height, const PixelFn& pixel);
   std::string Solid(const std::string& file, uint32_t width, uint32_t height, uint32_t argb);
-  std::filesystem::path ImagePath(const std::string& file) const;
+  // Holds `bytes` as data/images/`file`.
+  void Put(const std::string& file, std::string bytes);
 
  private:
-  test::TempDir dir_;
-  test::ScopedWorkingDir cwd_;
+  test::MemoryData data_;
 };
 
 }  // namespace gfxtest

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <ostream>
 
 #include "gfx/DImage.h"
@@ -22,11 +20,6 @@ uint32_t Pattern(uint32_t x, uint32_t y) {
   if (y == 0 && x == 0) return 0x80000000u;
   if (y == 0 && x == 1) return 0xFF000000u;
   return (255 - x) << 24 | x << 16 | y << 8 | ((x * 3 + y * 5) & 0xFF);
-}
-
-// Old enough for the decode cache to trust it (a file changed within a tick of the clock is not).
-void Age(const std::filesystem::path& path) {
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 TEST(DImage, LoadsFileAtItsOwnSizeWithPixelsUnscaled) {
@@ -134,10 +127,8 @@ TEST_P(UnloadableImage, GivesALoadedEmptyImageThatDrawsNothingAndIsNamedOnce) {
   const BadImageCase& c = GetParam();
   gfxtest::ImageFolder folder;
   const std::string file = std::string("bad-") + c.label + ".png";
-  if (c.writeGarbage) test::WriteFile(folder.ImagePath(file), "not an image at all");
-  if (c.tooWide) test::WritePng(folder.ImagePath(file), platform::Device::kMaxSurfaceSide + 1, 1, [](uint32_t, uint32_t) {
-    return 0xFF00FF00u;
-  });
+  if (c.writeGarbage) folder.Put(file, "not an image at all");
+  if (c.tooWide) folder.Png(file, platform::Device::kMaxSurfaceSide + 1, 1, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
   auto node = c.withFileName ? MakeNode("DSprite", "bad", {{"ImageFName", file}, {"Width", "16"}})
                              : MakeNode("DSprite", "bad", {{"Width", "16"}});
   const std::string path = c.withFileName ? "data/images/" + file : "data/images/";
@@ -172,7 +163,6 @@ TEST(DImage, DecodedPicturesTakeTheDevicesMemoryForPicturesWithTextures) {
   gfxtest::ImageFolder folder;
   const std::string file = folder.Png("pic.png", 600, 600, Pattern);
   auto node = MakeNode("DSprite", "pic", {{"ImageFName", file}});
-  Age("data/images/" + file);
   platform::DeviceCaps caps;
   caps.textureMemoryBytes = 3u << 20;  // two such pictures (1.44 MB each), not three
   platform::Device device(caps);
@@ -207,7 +197,6 @@ TEST(DImage, APictureTooLargeForTheOldCacheIsDecodedOnceHoweverOftenItIsLoaded) 
   // 2100 by 2100 is 17.6 MB decoded, as a big background or a gift sheet drawn at a high scale.
   const std::string file = folder.Png("big.png", 2100, 2100, Pattern);
   auto node = MakeNode("DSprite", "big", {{"ImageFName", file}});
-  Age("data/images/" + file);
   platform::Device device;
   const uint64_t decodes = platform::ImageDecodeCount();
   for (int spawn = 0; spawn < 3; ++spawn) {

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "platform/codecs/Codecs.h"
+
 namespace test {
 
 void WriteImage(const std::filesystem::path& path, uint32_t width, uint32_t height, const PixelFn& pixel,
@@ -31,6 +33,19 @@ void WritePng(const std::filesystem::path& path, uint32_t width, uint32_t height
 
 void WriteSolidPng(const std::filesystem::path& path, uint32_t width, uint32_t height, uint32_t argb) {
   WritePng(path, width, height, [argb](uint32_t, uint32_t) { return argb; });
+}
+
+std::string PngBytes(uint32_t width, uint32_t height, const PixelFn& pixel) {
+  platform::Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) picture.pixels[static_cast<size_t>(y) * width + x] = pixel(x, y);
+  platform::Result<std::string> png = platform::CurrentCodecs().EncodePng(picture);
+  if (!png) throw std::runtime_error("cannot make a PNG: " + png.Why().reason);
+  return std::move(*png);
+}
+
+std::string SolidPngBytes(uint32_t width, uint32_t height, uint32_t argb) {
+  return PngBytes(width, height, [argb](uint32_t, uint32_t) { return argb; });
 }
 
 }  // namespace test

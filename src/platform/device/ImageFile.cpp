@@ -83,18 +83,16 @@ class DecodeCache {
   };
 
   Found Get(const std::string& path, bool pixels) {
-    std::error_code error;
-    const fs::file_time_type modified = fs::last_write_time(path, error);
-    const uintmax_t size = error ? 0 : fs::file_size(path, error);
+    const Result<files::FileStamp> stamp = files::StampOf(path);
     std::lock_guard lock(mutex_);
     auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
-    if (!error && entry != entries_.end() && entry->modified == modified && entry->size == size &&
-        modified + kRacyWindow < entry->decodedAt && (entry->image || entry->info.width == 0 || !pixels)) {
+    if (stamp && entry != entries_.end() && entry->modified == stamp->modified && entry->size == stamp->size &&
+        stamp->modified + kRacyWindow < entry->decodedAt && (entry->image || entry->info.width == 0 || !pixels)) {
       entries_.splice(entries_.begin(), entries_, entry);
       return {entry->image, entry->info};
     }
     if (entry != entries_.end()) Remove(entry);
-    if (error) return {};
+    if (!stamp) return {};
     auto image = Decode(path);
     ++decodes_;
     const ImageInfo info = image ? ImageInfo{image->width, image->height} : ImageInfo{};
@@ -103,7 +101,8 @@ class DecodeCache {
     const size_t overhead = sizeof(Entry) + path.size();
     const bool keep = pixelBytes + overhead <= kBudget;
     const size_t bytes = (keep ? pixelBytes : 0) + overhead;
-    entries_.push_front({path, modified, size, fs::file_time_type::clock::now(), keep ? image : nullptr, info, bytes});
+    entries_.push_front(
+        {path, stamp->modified, stamp->size, fs::file_time_type::clock::now(), keep ? image : nullptr, info, bytes});
     bytes_ += bytes;
     while (bytes_ > kBudget) Remove(std::prev(entries_.end()));
     return {image, info};

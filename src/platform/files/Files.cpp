@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,21 @@ namespace {
 struct InstalledDiskPart {
   Disk* disk = nullptr;
 };
+
+struct InstalledMemoryFolderPart {
+  MemoryFolder* folder = nullptr;
+};
+
+// The installed memory folder when it covers `path`, else null.
+MemoryFolder* MemoryFolderFor(const std::string& path) {
+  Context* context = Context::Find();
+  MemoryFolder* folder = context ? context->Get<InstalledMemoryFolderPart>().folder : nullptr;
+  return folder && folder->Covers(path) ? folder : nullptr;
+}
+
+Failure MissingFailure() { return {ENOENT, std::strerror(ENOENT)}; }
+
+Failure TooLarge(size_t maxBytes) { return {0, "larger than " + std::to_string(maxBytes) + " bytes"}; }
 
 Disk& CurrentDisk() {
   static Disk real;  // fails nowhere and keeps nothing
@@ -161,11 +178,18 @@ Failure FlushFolder(const std::string& folder) {
 }  // namespace
 
 
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(other.fd_), held_(std::move(other.held_)), heldOffset_(other.heldOffset_) {
+  other.fd_ = -1;
+}
+
 ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     other.fd_ = -1;
+    held_ = std::move(other.held_);
+    heldOffset_ = other.heldOffset_;
   }
   return *this;
 }
@@ -175,6 +199,12 @@ ReadableFile::~ReadableFile() {
 }
 
 long ReadableFile::Read(void* into, size_t size) {
+  if (held_) {
+    const size_t n = std::min(size, held_->size() - heldOffset_);
+    std::memcpy(into, held_->data() + heldOffset_, n);
+    heldOffset_ += n;
+    return static_cast<long>(n);
+  }
   size_t done = 0;
   while (done < size) {
     const ssize_t n = ::read(fd_, static_cast<char*>(into) + done, size - done);
@@ -189,6 +219,11 @@ long ReadableFile::Read(void* into, size_t size) {
 }
 
 OpenResult OpenForReading(const std::string& path) {
+  if (const MemoryFolder* folder = MemoryFolderFor(path)) {
+    std::shared_ptr<const std::string> held = folder->Find(path);
+    if (!held) return {ReadableFile(), MissingFailure()};
+    return {ReadableFile(std::move(held)), {}};
+  }
   // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return {ReadableFile(), SystemFailure()};
@@ -200,11 +235,17 @@ OpenResult OpenForReading(const std::string& path) {
 }
 
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
+  if (const MemoryFolder* folder = MemoryFolderFor(path)) {
+    const std::shared_ptr<const std::string> held = folder->Find(path);
+    if (!held) return {{}, MissingFailure()};
+    if (held->size() > maxBytes) return {{}, TooLarge(maxBytes)};
+    return {*held, {}};
+  }
   OpenResult opened = OpenForReading(path);
   if (opened.failure) return {{}, std::move(opened.failure)};
   struct stat info {};
   if (::fstat(opened.file.Descriptor(), &info) != 0) return {{}, SystemFailure()};
-  const auto tooLarge = [&] { return Failure{0, "larger than " + std::to_string(maxBytes) + " bytes"}; };
+  const auto tooLarge = [&] { return TooLarge(maxBytes); };
   if (static_cast<uintmax_t>(info.st_size) > maxBytes) return {{}, tooLarge()};
   // One byte more than the size tells a file that grew while read from one that did not.
   std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
@@ -223,7 +264,20 @@ ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
   return {std::move(bytes), {}};
 }
 
+Result<FileStamp> StampOf(const std::string& path) {
+  if (const MemoryFolder* folder = MemoryFolderFor(path)) return folder->StampOf(path);
+  std::error_code error;
+  const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path, error);
+  const uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+  if (error) return Failure{error.value(), error.message()};
+  return FileStamp{modified, size};
+}
+
 Failure ReplaceFile(const std::string& path, std::string_view bytes) {
+  if (MemoryFolder* folder = MemoryFolderFor(path)) {
+    folder->Put(path, std::string(bytes));
+    return {};
+  }
   // Past a file-size limit (ulimit -f) the kernel would kill the process with SIGXFSZ; ignored,
   // the write fails with EFBIG instead and the caller can say so.
   static const bool limitSignalIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
@@ -275,6 +329,39 @@ Failure ReplaceFile(const std::string& path, std::string_view bytes) {
 }
 
 Disk::~Disk() = default;
+
+MemoryFolder::MemoryFolder(std::string folder) : folder_(std::move(folder)) {}
+
+bool MemoryFolder::Covers(const std::string& path) const {
+  return path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0 && path[folder_.size()] == '/';
+}
+
+void MemoryFolder::Put(const std::string& path, std::string bytes) {
+  std::lock_guard lock(mutex_);
+  files_[path] = {std::make_shared<const std::string>(std::move(bytes)), ++puts_};
+}
+
+void MemoryFolder::Remove(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  files_.erase(path);
+}
+
+std::shared_ptr<const std::string> MemoryFolder::Find(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = files_.find(path);
+  return found == files_.end() ? nullptr : found->second.bytes;
+}
+
+Result<FileStamp> MemoryFolder::StampOf(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = files_.find(path);
+  if (found == files_.end()) return MissingFailure();
+  // Long settled, as far as a cache can tell, and told apart from every other version.
+  const auto modified = std::filesystem::file_time_type::min() + std::chrono::nanoseconds(found->second.version);
+  return FileStamp{modified, found->second.bytes->size()};
+}
+
+void InstallMemoryFolder(MemoryFolder* folder) { Context::Current().Get<InstalledMemoryFolderPart>().folder = folder; }
 
 void InstallDisk(Disk* disk) { Context::Current().Get<InstalledDiskPart>().disk = disk; }
 

@@ -8,6 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -24,16 +29,21 @@ class ReadableFile {
  public:
   ReadableFile() = default;
   explicit ReadableFile(int fd) : fd_(fd) {}
-  ReadableFile(ReadableFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  // A file held in memory (see MemoryFolder).
+  explicit ReadableFile(std::shared_ptr<const std::string> held) : held_(std::move(held)) {}
+  ReadableFile(ReadableFile&& other) noexcept;
   ReadableFile& operator=(ReadableFile&& other) noexcept;
   ~ReadableFile();
 
+  // -1 for a file held in memory.
   int Descriptor() const { return fd_; }
   // Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
   long Read(void* into, size_t size);
 
  private:
   int fd_ = -1;
+  std::shared_ptr<const std::string> held_;
+  size_t heldOffset_ = 0;
 };
 
 struct OpenResult {
@@ -52,6 +62,13 @@ OpenResult OpenForReading(const std::string& path);
 
 // The whole of `path`; a file of more than `maxBytes` is refused before anything is read.
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
+
+// What tells that a file changed since it was read, without reading it again.
+struct FileStamp {
+  std::filesystem::file_time_type modified;
+  uintmax_t size = 0;
+};
+Result<FileStamp> StampOf(const std::string& path);
 
 // Makes `path` hold exactly `bytes`, durably: a uniquely named temporary beside the file is
 // written, flushed and renamed over it, then the folder is flushed. A symbolic link at `path` is
@@ -80,5 +97,39 @@ class Disk {
 // Installs `disk` for the replaces that follow in the context in force; null is the real disk.
 void InstallDisk(Disk* disk);
 Disk* InstalledDisk();
+
+// Files held in memory in place of a folder of the disk, so that a test or a tool can give the
+// game its data without writing a file or changing the working folder. While one is installed in
+// the context in force, every read, stamp and replace of a path inside its folder (named as the
+// game names it: "data" holds "data/images/back.png") is served from memory, and a path it does
+// not hold is missing, as on a disk; every other path goes to the disk. A replace lands whole:
+// an installed Disk's faults are the disk's, not the folder's. Safe to use from several threads.
+class MemoryFolder {
+ public:
+  explicit MemoryFolder(std::string folder);
+
+  bool Covers(const std::string& path) const;  // inside the folder, held or not
+  // Holds `bytes` at `path` (inside the folder) from now on, in place of what was there.
+  void Put(const std::string& path, std::string bytes);
+  void Remove(const std::string& path);
+  // What `path` holds, or null.
+  std::shared_ptr<const std::string> Find(const std::string& path) const;
+  // A stamp that changes with every Put of the path; a failure where it holds nothing.
+  Result<FileStamp> StampOf(const std::string& path) const;
+
+ private:
+  struct File {
+    std::shared_ptr<const std::string> bytes;
+    uint64_t version = 0;
+  };
+  std::string folder_;
+  mutable std::mutex mutex_;
+  std::map<std::string, File> files_;
+  uint64_t puts_ = 0;
+};
+
+// Installs `folder` for the file service's calls that follow in the context in force; null for
+// none, the disk alone.
+void InstallMemoryFolder(MemoryFolder* folder);
 
 }  // namespace platform::files
