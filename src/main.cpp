@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/WindowSettings.h"
 #include "platform/context/Context.h"
 #include "platform/language/Language.h"
+#include "platform/settings/Settings.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ constexpr const char* kNoMemory = "velmora: not enough memory to run the game\n"
 
 int Play(app::DisplayWish display) {
   platform::Context context;
+  platform::settings::UsePath(platform::settings::DefaultPath());
   platform::SystemCodecs codecs;
   context.InstallCodecs(&codecs);
   platform::SdlBackend backend;
@@ -90,7 +92,7 @@ int Play(app::DisplayWish display) {
 
 int main(int argc, char** argv) {
   platform::StartLanguage("velmora", platform::FindCatalogues(VELMORA_CATALOGUES_FROM_PROGRAM),
-                          platform::sdl::LanguageSetting(platform::sdl::SettingsPath()));
+                          platform::sdl::LanguageSetting(platform::settings::DefaultPath()));
   app::DisplayWish display = app::DisplayWish::FromRecord;
   auto wish = [&display](app::DisplayWish chosen) {
     return [&display, chosen](const std::string&) {

@@ -17,6 +17,7 @@
 #include "game/GameState.h"
 #include "platform/device/ImageFile.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/settings/Settings.h"
 
 namespace apptest {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(KeyboardOnlyTest, HelpShowsOnEitherScreenUntilAnyKeyWhichDoesNothingElse)
 
 // The keys of a control are the ones in use: with other pause keys only the pause line changes.
 TEST_F(KeyboardOnlyTest, TheHelpNamesTheKeysInUse) {
-  backend.SetSettingsPath((dir.Path() / "settings").string());
+  platform::settings::UsePath((dir.Path() / "settings").string());
   Start();
   Tap(0x3B);  // F1
   const platform::Surface defaults = Shown();

@@ -15,6 +15,7 @@
 #include "game/PlayerRecord.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/keyboard/Keyboard.h"
+#include "platform/settings/Settings.h"
 #include "platform/dialog/BoxFrame.h"
 #include "platform/sound/AudioLibrary.h"
 #include "support/TestSupport.h"
@@ -190,7 +191,7 @@ TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
 TEST_F(OptionsDialogTest, TheKeysInUseAndTheMuteSwitchWhichApplyKeepsAndCancelLeaves) {
   test::TempDir dir;
   const std::string settings = (dir.Path() / "settings").string();
-  backend.SetSettingsPath(settings);
+  platform::settings::UsePath(settings);
   audio::SetMuted(false);
 
   platform::Dialog dialog = Open();

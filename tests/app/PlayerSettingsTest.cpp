@@ -14,6 +14,7 @@
 #include "game/PlayerRecord.h"
 #include "platform/keyboard/Keyboard.h"
 #include "platform/report/Report.h"
+#include "platform/settings/Settings.h"
 
 namespace apptest {
 namespace {
@@ -23,7 +24,7 @@ namespace sc = platform::scancode;
 
 class PlayerSettingsTest : public AppTest {
  protected:
-  PlayerSettingsTest() { backend.SetSettingsPath(SettingsPath()); }
+  PlayerSettingsTest() { platform::settings::UsePath(SettingsPath()); }
   std::string SettingsPath() const { return (dir.Path() / "config/velmora/settings").string(); }
   void WriteSettings(const std::string& text) { test::WriteFile(SettingsPath(), text); }
   std::string Settings() const { return test::ReadFile(SettingsPath()); }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,22 +108,6 @@ TEST(WindowSettingsTest, SettingsLinkedToWhatIsNotAFileAreNotReplaced) {
   EXPECT_EQ(reports.Text(), "the window size is not kept: " + (dir / "velmora" / "settings").string() +
                                 " cannot be read (not a regular file)\n");
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
-}
-
-TEST(WindowSettingsTest, TheFileLivesInTheUsersConfigFolder) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  const std::string savedConfig = config ? config : "", savedHome = home ? home : "";
-  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-  EXPECT_EQ(platform::sdl::SettingsPath(), "/tmp/cfg/velmora/settings");
-  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the convention says
-  ::setenv("HOME", "/home/player", 1);
-  EXPECT_EQ(platform::sdl::SettingsPath(), "/home/player/.config/velmora/settings");
-  ::unsetenv("XDG_CONFIG_HOME");
-  ::unsetenv("HOME");
-  EXPECT_EQ(platform::sdl::SettingsPath(), "");
-  if (config) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  if (home) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 // On a scaled desktop never smaller than the scale times what the screen as the desktop shows it

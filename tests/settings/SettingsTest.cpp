@@ -5,9 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/report/Report.h"
 #include "platform/settings/Settings.h"
 #include "support/TestSupport.h"
@@ -74,13 +74,27 @@ TEST(SettingsTest, FailuresAreSaidAndChangeNothing) {
   });
 }
 
-TEST(SettingsTest, TheBackendSaysWhereTheFileIsAndTheHeadlessOneKeepsNone) {
-  platform::HeadlessBackend backend;
-  platform::InstallBackend(&backend);
+TEST(SettingsTest, ARunKeepsNoFileUntilItsProgramNamesOne) {
   EXPECT_EQ(platform::settings::Path(), "");
   EXPECT_FALSE(platform::settings::Store(platform::settings::Path(), {{"mute", "yes"}}, "the mute switch"));
-  backend.SetSettingsPath("/somewhere/settings");
+  platform::settings::UsePath("/somewhere/settings");
   EXPECT_EQ(platform::settings::Path(), "/somewhere/settings");
+}
+
+TEST(SettingsTest, TheDesktopsFileLivesInTheUsersConfigFolder) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string savedConfig = config ? config : "", savedHome = home ? home : "";
+  ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+  EXPECT_EQ(platform::settings::DefaultPath(), "/tmp/cfg/velmora/settings");
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the convention says
+  ::setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(platform::settings::DefaultPath(), "/home/player/.config/velmora/settings");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(platform::settings::DefaultPath(), "");
+  if (config) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace

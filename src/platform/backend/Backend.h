@@ -140,8 +140,6 @@ class Backend {
   // Ends the process at once with `code`, without any shutdown step of the game.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 
-  // The player's settings file; empty when this run keeps none.
-  virtual std::string SettingsPath() { return {}; }
   // Key names as the player writes them ("Left", "Keypad 4", "A", "F12"), matched without regard
   // to case, to the set-1 scan code of the key that types them on the player's layout; 0 for a
   // name no key has. The defaults know the keys of a US layout.

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/backend/Backend.h"
+#include "platform/context/Context.h"
 #include "platform/files/Files.h"
 #include "platform/report/Report.h"
 #include "platform/language/Language.h"
@@ -19,6 +20,10 @@ namespace platform::settings {
 namespace {
 
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
+
+struct PathPart {
+  std::string path;
+};
 
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r");
@@ -87,8 +92,18 @@ std::string SettingsFile::Text() const {
 }
 
 std::string Path() {
-  Backend* backend = InstalledBackend();
-  return backend ? backend->SettingsPath() : std::string();
+  Context* context = Context::Find();
+  return context ? context->Get<PathPart>().path : std::string();
+}
+
+void UsePath(std::string path) { Context::Current().Get<PathPart>().path = std::move(path); }
+
+std::string DefaultPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && *config == '/') return std::string(config) + "/velmora/settings";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/velmora/settings";
+  return {};
 }
 
 std::string ReadText(const std::string& path, const char* cannotRead) {

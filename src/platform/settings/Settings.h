@@ -37,9 +37,15 @@ class SettingsFile {
   std::vector<Setting> unreadable_;
 };
 
-// Where the settings file of this run lives, as the backend says; empty for none (the headless
-// backend's default), in which case nothing is read and nothing is kept.
+// Where the settings file of this run lives, as the program that starts the run says (the
+// desktop game: DefaultPath()); empty until then, in which case nothing is read and nothing is
+// kept (the scripted runner, the browser build, the tests that do not name one).
 std::string Path();
+void UsePath(std::string path);
+
+// $XDG_CONFIG_HOME/velmora/settings (~/.config/velmora/settings where that is unset or not
+// absolute); empty when neither XDG_CONFIG_HOME nor HOME is set.
+std::string DefaultPath();
 
 // The file's text, read whole within the bound a settings file has; empty where the path is
 // empty or the file is missing, silently, or cannot be read, which is said on stderr in the

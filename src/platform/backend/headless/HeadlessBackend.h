@@ -50,13 +50,10 @@ class HeadlessBackend : public Backend {
   void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   [[noreturn]] void ExitProcess(int code) override;
-  std::string SettingsPath() override { return settingsPath_; }
 
   // A stand-in disk for the saves that follow in the context in force: full, read-only, or a
   // kill in the middle of one. Until the first call the saves meet the real disk.
   void SetDisk(DiskFault fault);
-  // The run's settings file; none unless a test names one, so no test reads the player's own.
-  void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
 
   // The clock: each WaitForNextFrame adds the frame time (default 0.016 s); WaitEvent without
   // an event adds its timeout. TickCount is the clock in milliseconds plus a base.
@@ -180,7 +177,6 @@ class HeadlessBackend : public Backend {
   bool printEvents_ = false;
   std::function<void(int)> exitHook_;
   StandInDisk disk_;
-  std::string settingsPath_;
 };
 
 }  // namespace platform

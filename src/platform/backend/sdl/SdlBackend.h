@@ -57,7 +57,6 @@ class SdlBackend : public Backend {
   void ShowMessageBox(WindowId owner, const std::string& caption, const std::string& text) override;
   void OpenUrl(const std::string& url) override;
   [[noreturn]] void ExitProcess(int code) override;
-  std::string SettingsPath() override { return settingsPath_; }
   uint8_t ScanCodeOfKeyName(const std::string& name) override;
   std::string KeyNameOf(uint8_t scanCode) override;
 
@@ -135,7 +134,7 @@ class SdlBackend : public Backend {
   std::map<WindowId, std::unique_ptr<Window>> windows_;
   WindowId mainWindow_ = 0;
   int hasWindowManager_ = -1;  // looked for with the first window and whenever one may come or go: 1 yes, 0 no
-  std::string settingsPath_ = sdl::SettingsPath();
+  std::string settingsPath_;  // the run's, as the main window opened
   sdl::WindowSettings settings_;
   sdl::Scaling scaling_ = sdl::Scaling::Sharp;
   int openedWidth_ = 0, openedHeight_ = 0;  // the game's window as it opened

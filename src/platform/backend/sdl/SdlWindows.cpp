@@ -15,6 +15,7 @@
 #include "platform/device/Surface.h"
 #include "platform/report/Report.h"
 #include "platform/language/Language.h"
+#include "platform/settings/Settings.h"
 
 namespace platform {
 namespace {
@@ -57,6 +58,7 @@ WindowId SdlBackend::CreateWindow(const std::string& title, uint32_t width, uint
 // the largest whole factor that fits the screen comfortably; the frame scales to whatever size
 // it is given.
 WindowId SdlBackend::OpenMainWindow(const std::string& title, int frameWidth, int frameHeight) {
+  settingsPath_ = settings::Path();
   settings_ = sdl::LoadSettings(settingsPath_);
   scaling_ = settings_.wholeFactorsOnly ? sdl::Scaling::WholeFactors : sdl::Scaling::Sharp;
   SDL_Rect screen{0, 0, frameWidth, frameHeight}, usable = screen;

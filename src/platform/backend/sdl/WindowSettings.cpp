@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -110,14 +109,6 @@ std::optional<DialogWay> DialogWayNamed(std::string_view name) {
   if (name == "in-frame") return DialogWay::InFrame;
   if (name == "window") return DialogWay::OwnWindow;
   return std::nullopt;
-}
-
-std::string SettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') return std::string(config) + "/velmora/settings";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.config/velmora/settings";
-  return {};
 }
 
 WindowSettings LoadSettings(const std::string& path) {

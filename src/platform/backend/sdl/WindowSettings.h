@@ -36,8 +36,6 @@ std::string FormatSettings(const WindowSettings& settings);
 // "in-frame" or "window", as the settings line and VELMORA_DIALOG name the ways; unset otherwise.
 std::optional<DialogWay> DialogWayNamed(std::string_view name);
 
-// Where the file lives; empty when neither XDG_CONFIG_HOME nor HOME is set.
-std::string SettingsPath();
 // A missing file gives the defaults silently; a damaged one says what is wrong on stderr.
 WindowSettings LoadSettings(const std::string& path);
 // The language the file names, quietly: it is wanted before anything else starts, and
