@@ -18,7 +18,7 @@ namespace input {
 // that finds it back acquires it). Fails without a window.
 platform::Result<std::unique_ptr<platform::Keyboard>> OpenInput(platform::WindowId window);
 
-// What one poll looks at and acts on besides the keyboard.
+// What one poll looks at besides the keyboard.
 struct PollContext {
   bool onStartScreen = true;
   uint8_t rabbitLane = 0;

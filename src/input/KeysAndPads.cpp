@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse: arrow and keypad keys (or the player's own) or a game controller
-// steer, Start pauses, A starts, O or Back opens the Options dialog, LB with RB shows the
+// steer, Start pauses, A starts, O or Back asks for the Options dialog, LB with RB shows the
 // credits, F12 takes a screenshot, M mutes. The mouse's own flags stay as the mouse left them unless another device steers.
 #include "input/Input.h"
 
