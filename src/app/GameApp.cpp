@@ -43,11 +43,10 @@ GameApp::GameApp(std::optional<uint32_t> seed) : world(seed) {
 GameApp::~GameApp() = default;
 
 platform::Status GameApp::InitOnce() {
-  properties.Load(kPropertiesPath);
-  if (properties.ReadFailure() && !properties.ReadFailure().Missing()) {
+  const platform::Failure unread = properties.Load(kPropertiesPath);
+  if (unread && !unread.Missing()) {
     platform::Report(platform::ReportKind::UnreadableFile, kPropertiesPath,
-                     platform::Printf(platform::Tr("cannot read \"%s\": %s"), kPropertiesPath,
-                                      properties.ReadFailure().reason.c_str()));
+                     platform::Printf(platform::Tr("cannot read \"%s\": %s"), kPropertiesPath, unread.reason.c_str()));
   }
   if (!properties.GetRoot()) {
     ShowFatalError(platform::Printf(platform::Tr("The game's description could not be read from %s.\n"

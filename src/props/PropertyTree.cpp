@@ -8,19 +8,16 @@
 
 namespace props {
 
-void PropertyTree::Load(const std::string& fileName) {
+platform::Failure PropertyTree::Load(const std::string& fileName) {
   Clear();  // a second Load replaces the tree instead of leaking it
   PropertyFile file(fileName);
-  readFailure_ = file.OpenFailure();
   container_ = ReadElements(file);
-  if (!container_) {
-    readFailure_ = {0, "more than " + std::to_string(kMaxPropertyItems) + " elements and attributes"};
-    return;
-  }
+  if (!container_) return {0, "more than " + std::to_string(kMaxPropertyItems) + " elements and attributes"};
   root = container_->FindChild("Properties", "");
   // The container stays as the root's parent, holding the other top-level elements with it. With
   // no root nothing can reach it, so it goes now.
   if (root == nullptr) container_.reset();
+  return file.OpenFailure();
 }
 
 void PropertyTree::Clear() {

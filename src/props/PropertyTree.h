@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/files/Files.h"
+#include "platform/status/Status.h"
 #include "props/PropertyNode.h"
 
 namespace props {
@@ -20,11 +20,10 @@ class PropertyTree {
 
   // Reads the file; afterwards the root is its first top-level "Properties" element without a
   // Name, or null. The root's parent is the unnamed element holding all top-level elements.
-  void Load(const std::string& fileName);
+  // Says why the file could not be read (Missing() when it does not exist) or held more than
+  // can be read; empty when it was read, whether or not it has a root.
+  platform::Failure Load(const std::string& fileName);
   PropertyNode* GetRoot() const { return root; }
-  // Why the last Load could not open its file, empty when it could; Missing() when it does not
-  // exist.
-  const platform::files::Failure& ReadFailure() const { return readFailure_; }
   // Releases every element read by Load, those outside the root included.
   void Clear();
 
@@ -33,7 +32,6 @@ class PropertyTree {
  private:
   // The unnamed element holding the file's top-level elements, the root among them.
   std::unique_ptr<PropertyNode> container_;
-  platform::files::Failure readFailure_;
 };
 
 }  // namespace props

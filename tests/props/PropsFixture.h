@@ -10,11 +10,11 @@
 
 namespace propstest {
 
-// Writes `bytes` to a scratch file and loads it into `tree`.
-inline void LoadText(props::PropertyTree& tree, const std::string& bytes) {
+// Writes `bytes` to a scratch file and loads it into `tree`; says why it could not be read.
+inline platform::Failure LoadText(props::PropertyTree& tree, const std::string& bytes) {
   test::TempDir dir;
   test::WriteFile(dir / "properties.xml", bytes);
-  tree.Load((dir / "properties.xml").string());
+  return tree.Load((dir / "properties.xml").string());
 }
 
 // name[:Name]{key=value,...}(children...), for the small trees of the tests.

@@ -175,7 +175,7 @@ TEST(Load, EveryChildKnowsItsParent) {
 TEST(Load, MissingFileGivesNoRoot) {
   test::TempDir dir;
   props::PropertyTree tree;
-  tree.Load((dir / "absent.xml").string());
+  EXPECT_TRUE(tree.Load((dir / "absent.xml").string()).Missing());
   EXPECT_EQ(tree.GetRoot(), nullptr);
 }
 
@@ -242,8 +242,7 @@ TEST(Load, AFileBeyondItsBoundsIsRefusedWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     props::PropertyTree loaded;
-    propstest::LoadText(loaded, c.bytes);
-    EXPECT_EQ(loaded.ReadFailure().reason, c.failure);
+    EXPECT_EQ(propstest::LoadText(loaded, c.bytes).reason, c.failure);
     EXPECT_EQ(loaded.GetRoot() != nullptr, c.failure.empty());
   }
 }

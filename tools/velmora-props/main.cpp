@@ -92,10 +92,8 @@ std::string Answer(const props::PropertyNode& element, Query query, const std::s
 
 int Run(const Request& request) {
   props::PropertyTree tree;
-  tree.Load(request.fileName);
-  if (tree.ReadFailure()) {
-    std::fprintf(stderr, "velmora-props: cannot read %s: %s\n", request.fileName.c_str(),
-                 tree.ReadFailure().reason.c_str());
+  if (const platform::Failure unread = tree.Load(request.fileName)) {
+    std::fprintf(stderr, "velmora-props: cannot read %s: %s\n", request.fileName.c_str(), unread.reason.c_str());
     return kExitUnreadable;
   }
   const props::PropertyNode* element = tree.GetRoot();
