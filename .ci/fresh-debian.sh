@@ -60,6 +60,13 @@ megabytes() { enter "$1" root "dpkg-query -W -f='\${Installed-Size}\n' | awk '{ 
 step "making a fresh Debian $suite from $mirror"
 mmdebstrap --quiet --variant=apt --include=git,make,passwd "$suite" "$work/base" "$mirror"
 echo "127.0.1.1 $(hostname)" >>"$work/base/etc/hosts"
+# This machine's own trust anchors, where its Debian would keep them: Debian's ca-certificates
+# takes them into the system's store when a package brings it in, as on this machine, and
+# Node.js (npm) and git read that store. A proxy on the way to the npm registry may need them.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$work/base/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$work/base/usr/local/share/ca-certificates/"
+fi
 cp -a "$work/base" "$work/system"
 cp -a "$work/base" "$work/player-system"
 system=$work/system
