@@ -27,6 +27,12 @@ mirror=${mirror:-http://deb.debian.org/debian}
 
 work=$(mktemp -d "/var/tmp/velmora-$suite.XXXXXX")
 cleanup() {
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    kept=$(mktemp -d "/var/tmp/velmora-$suite-logs.XXXXXX")
+    cp "$work"/*.log "$kept"/ 2>/dev/null || true
+    echo ".ci/fresh-debian.sh: the logs are kept in $kept" >&2
+  fi
   for system in "$work"/system "$work"/player-system; do
     for mount in proc sys dev; do umount -l "$system/$mount" 2>/dev/null || true; done
   done

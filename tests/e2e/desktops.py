@@ -129,6 +129,17 @@ class Desktop:
         elif kind in ("xwayland", "wayland"):
             self._start_weston()
 
+    def logs(self, lines=40):
+        """The last lines the servers and the window manager wrote, for a failure's message."""
+        text = []
+        for name in ("desktop-%s.log" % self.kind, "weston.log"):
+            path = self.folder.file(name)
+            if os.path.exists(path):
+                self.log.flush()
+                with open(path, errors="replace") as f:
+                    text.append("%s:\n%s" % (name, "".join(f.readlines()[-lines:])))
+        return "\n".join(text)
+
     def close(self):
         for process in reversed(self.processes):
             stop(process)

@@ -64,12 +64,13 @@ class DesktopCase:
         return True
 
     def wait(self, condition, what):
-        """desktops.wait_until, keeping a picture of the screen when the wait fails."""
+        """desktops.wait_until, keeping a picture of the screen when the wait fails and telling
+        what the servers and the game said."""
         try:
             return desktops.wait_until(condition, what, every=0.25)
-        except AssertionError:
+        except AssertionError as failure:
             self.desktop.save_png("timeout.png")
-            raise
+            raise AssertionError("%s\n%s\ngame's stderr:\n%s" % (failure, self.desktop.logs(), self.stderr())) from None
 
     def wait_for_frame(self, frame, what):
         """The screen position of the frame once the screen shows it."""
