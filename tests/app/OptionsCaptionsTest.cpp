@@ -20,7 +20,8 @@ using platform::ControlTemplate;
 
 void StartLanguage(const char* language) {
   setenv("LANGUAGE", language, 1);
-  setenv("LANG", "C.UTF-8", 1);
+  setenv("LOCPATH", VELMORA_BINARY_DIR "/test-locale", 1);  // the tests' own locale (tests/CMakeLists.txt)
+  setenv("LANG", "en_US.UTF-8", 1);
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   platform::StartLanguage("velmora", VELMORA_BINARY_DIR "/locale");

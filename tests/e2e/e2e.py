@@ -18,6 +18,13 @@ SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__f
 BUILD_DIR = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(SOURCE_DIR, "build")
 
 
+def language_env(language):
+    """The environment of a player who chose `language` through LANGUAGE, in the tests' own
+    locale (tests/CMakeLists.txt): glibc translates nothing in C or C.UTF-8."""
+    return dict(os.environ, LC_ALL="", LC_MESSAGES="", LANG="en_US.UTF-8",
+                LOCPATH=os.path.join(BUILD_DIR, "test-locale"), LANGUAGE=language)
+
+
 class GameFolder:
     """A temporary working folder whose data/ mirrors the shipped data/ (without player.dat)."""
 

@@ -93,7 +93,7 @@ class LanguagesTest(unittest.TestCase):
         cls.folder.remove()
 
     def play(self, language):
-        env = dict(os.environ, LC_ALL="", LC_MESSAGES="", LANG="C.UTF-8", LANGUAGE=language)
+        env = e2e.language_env(language)
         run = e2e.run_script(self.folder, SCRIPT, "--no-audio", "--seed", "7", "--date", "2026-12-18", env=env)
         self.assertEqual(run.returncode, 0, run.stderr)
         return {scene: boxes(self.folder.file(scene + ".json")) for scene in SCENES}
@@ -128,7 +128,7 @@ class LanguagesTest(unittest.TestCase):
         for language, page in (("de", ["lang", "de", "about.html"]), ("uk", ["lang", "uk", "about.html"]),
                                (PSEUDO, ["about.html"]), ("C", ["about.html"])):
             with self.subTest(language):
-                env = dict(os.environ, LC_ALL="", LC_MESSAGES="", LANG="C.UTF-8", LANGUAGE=language)
+                env = e2e.language_env(language)
                 run = e2e.run_script(self.folder, script, "--no-audio", env=env)
                 url = e2e.more_url_setting() or e2e.file_url(self.folder.file("data", *page))
                 self.assertIn("open-url: " + url, run.lines, run.stdout + run.stderr)

@@ -168,7 +168,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(locale)), sorted(languages))
         launcher = os.path.join(self.root, "usr", "games", "velmora")
         shown = subprocess.run([launcher, "--help"], capture_output=True, text=True, timeout=60,
-                               env=dict(os.environ, LC_ALL="", LANG="C.UTF-8", LANGUAGE="de"))
+                               env=e2e.language_env("de"))
         self.assertTrue(shown.stdout.startswith("Aufruf: velmora"), shown.stdout + shown.stderr)
         with open(os.path.join(self.root, "usr", "share", "applications", "org.example.velmora.desktop")) as f:
             entry = f.read()

@@ -48,7 +48,8 @@ TEST(LanguageTest, ALanguageCodeIsLettersWithATerritoryOrModifier) {
 // Starts the language of `languages` on the build's catalogues, as the game does.
 void Start(const char* languages) {
   setenv("LANGUAGE", languages, 1);
-  setenv("LANG", "C.UTF-8", 1);
+  setenv("LOCPATH", VELMORA_BINARY_DIR "/test-locale", 1);  // the tests' own locale (tests/CMakeLists.txt)
+  setenv("LANG", "en_US.UTF-8", 1);
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   platform::StartLanguage("velmora", VELMORA_BINARY_DIR "/locale");
