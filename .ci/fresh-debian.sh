@@ -66,6 +66,11 @@ megabytes() { enter "$1" root "dpkg-query -W -f='\${Installed-Size}\n' | awk '{ 
 step "making a fresh Debian $suite from $mirror"
 mmdebstrap --quiet --variant=apt --include=git,make,passwd "$suite" "$work/base" "$mirror"
 echo "127.0.1.1 $(hostname)" >>"$work/base/etc/hosts"
+# This machine's time zone: without one, weston 10 (Debian 12) loses the error of a failed bind
+# while it logs it, and serves its X display where an X server of this machine already is (a
+# chroot shares the machine's abstract sockets, not its /tmp and the display locks there); the
+# game's window then went to that other server.
+if [ -e /etc/localtime ]; then cp -L /etc/localtime "$work/base/etc/localtime"; fi
 # This machine's own trust anchors, where its Debian would keep them: Debian's ca-certificates
 # takes them into the system's store when a package brings it in, as on this machine, and
 # Node.js (npm) and git read that store. A proxy on the way to the npm registry may need them.

@@ -33,8 +33,11 @@ add_dependencies(velmora_web web_music)
 set_target_properties(velmora_web PROPERTIES OUTPUT_NAME velmora SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site}
                       LINK_DEPENDS "${web_sources};${music_ogg};${data_images};${data_sounds};${CMAKE_SOURCE_DIR}/data/properties.xml")
 target_link_libraries(velmora_web PRIVATE vm_app vm_backend_web vm_backend_stb vm_context)
+# The 5 MiB stack older Emscripten releases gave by default (Debian 12's; TOTAL_STACK, which later
+# ones read as STACK_SIZE): the 64 KiB that later ones give is too small for the game, whose
+# stack then ran over the data below it (Debian 13's; the page aborted at its second font).
 string(JOIN " " web_link_options
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sTOTAL_STACK=5242880 -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   "-sASYNCIFY_IMPORTS=[\"velmora_web_wait_frame\",\"velmora_web_wait_event\",\"velmora_web_halt\"]"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_velmora_web_event\",\"_velmora_web_render_audio\"]"

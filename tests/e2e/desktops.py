@@ -193,9 +193,14 @@ class Desktop:
             if not os.path.exists(os.path.join(runtime, socket)) or not os.path.exists(log):
                 return None
             with open(log) as f:
-                for line in f:
-                    if "xserver listening on display" in line:
-                        return line.split()[-1]
+                text = f.read()
+            for line in text.splitlines():
+                if "xserver listening on display" in line:
+                    display = line.split()[-1]
+                    if "failed to bind to @/tmp/.X11-unix/X%s:" % display[1:] in text:
+                        raise AssertionError("weston serves X display %s, whose socket another X server holds: the "
+                                             "game would reach that one (weston 10 without a time zone)" % display)
+                    return display
             return None
         xwayland_display = wait_until(listening, "weston")
         # The shell's panel is the sign that the desktop is up.

@@ -142,10 +142,11 @@ async function servedCopy(change) {
   return h.serve(folder);
 }
 
-// The bytes of one packed file, as the loader's metadata in velmora.js places them.
+// The bytes of one packed file, as the loader's metadata in velmora.js places them (its keys
+// quoted by Debian 12's Emscripten, bare by Debian 13's).
 function damagePackedFile(folder, name) {
   const loader = fs.readFileSync(path.join(folder, 'velmora.js'), 'utf8');
-  const entry = new RegExp(`"filename":\\s*"${name.replace(/[./]/g, '\\$&')}",\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)`)
+  const entry = new RegExp(`"?filename"?:\\s*"${name.replace(/[./]/g, '\\$&')}",\\s*"?start"?:\\s*(\\d+),\\s*"?end"?:\\s*(\\d+)`)
                     .exec(loader);
   assert.ok(entry, `${name} is in the package`);
   const data = fs.readFileSync(path.join(folder, 'velmora.data'));
