@@ -58,7 +58,7 @@ platform::Status GameApp::AdvanceFrame() {
   // what is left of the frame would then run on released objects.
   if (WantsFullScreen() && windowed) {
     followingDisplayWish_ = displayWish != DisplayWish::FromRecord;
-    platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::command::ToggleFullscreen));
+    platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::Command::ToggleFullscreen));
     followingDisplayWish_ = false;
   }
   if (Closed()) return platform::kOk;

@@ -56,7 +56,7 @@ void GameApp::PollInput(input::InputState& state) {
   context.enterCameAlone = enterCameAlone;
   keysPressed.reset();
   const auto openOptions = [this] {
-    platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::command::Options));
+    platform::SendWindowMessage(windowHandle, platform::CommandMessage(platform::Command::Options));
   };
   if (controllers) context.padsRead = controllers->Read(context.pads);
   context.keys = &KeysInUse();

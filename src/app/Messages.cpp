@@ -21,52 +21,50 @@ void PauseIfPlaying() {
 platform::MessageResult GameApp::HandleMessage(const platform::Message& message) {
   using platform::MessageKind;
   switch (message.kind) {
-    case MessageKind::ActivateApp:
-      if (!message.active) {
-        PauseIfPlaying();
-        active = false;
-        enterCameAlone = false;  // its key-up goes to whoever has the focus now
-        audio::PauseMusic(musicChannel);
-      } else {
-        active = true;
-        audio::ResumeMusic(musicChannel);
-      }
+    case MessageKind::ForegroundLost:
+      PauseIfPlaying();
+      active = false;
+      enterCameAlone = false;  // its key-up goes to whoever has the focus now
+      audio::PauseMusic(musicChannel);
       break;
-    case MessageKind::Size:
-      if (message.minimized) {
-        PauseIfPlaying();
-        audio::PauseMusic(musicChannel);
-      } else {
-        audio::ResumeMusic(musicChannel);
-      }
+    case MessageKind::ForegroundGained:
+      active = true;
+      audio::ResumeMusic(musicChannel);
+      break;
+    case MessageKind::Minimized:
+      PauseIfPlaying();
+      audio::PauseMusic(musicChannel);
+      break;
+    case MessageKind::Restored:
+      audio::ResumeMusic(musicChannel);
       break;
     case MessageKind::Paint:
       if (loadingNotice == 1) DrawLoadingNotice();
       break;
-    case MessageKind::LButtonDown:
+    case MessageKind::LeftButtonDown:
       mouseButtonDown = 1;
       // A press where the buttons have not seen the pointer yet (it moved while the game was in
       // the background or a dialog was open, or in the same moment as the press) is taken one
       // poll later, once they have: else a button the pointer has left would take it.
       mouseButtonPressed = message.x == polledMouseX && message.y == polledMouseY ? 1 : 2;
       break;
-    case MessageKind::LButtonUp:
+    case MessageKind::LeftButtonUp:
       mouseButtonDown = 0;
       break;
     case MessageKind::KeyDown:
       if (!message.repeat) keysPressed.set(message.scanCode);
       if (message.scanCode == platform::scancode::Enter) enterCameAlone = true;
       break;
-    case MessageKind::SysKeyDown:
+    case MessageKind::AltKeyDown:
     case MessageKind::KeyUp:
       if (message.scanCode == platform::scancode::Enter) enterCameAlone = false;
       break;
     case MessageKind::Command:
-      if (message.command == platform::command::Options) {
+      if (message.command == platform::Command::Options) {
         RunOptionsCommand();
         return 0;
       }
-      if (message.command == platform::command::ToggleFullscreen) {
+      if (message.command == platform::Command::ToggleFullscreen) {
         platform::MessageResult result = AppFramework::HandleMessage(message);
         // The mode the player chose last is the mode of the next start.
         if (!followingDisplayWish_) {

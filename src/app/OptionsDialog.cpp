@@ -195,16 +195,17 @@ const platform::DialogLook& GameDialogLook() {
 }
 
 platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, const platform::Message& message) {
-  if (message.kind == platform::MessageKind::InitDialog) {
+  namespace dialogcommand = platform::dialogcommand;
+  if (message.kind == platform::MessageKind::DialogOpened) {
     InitOptions(dialog);
     return 0;  // no focus chosen here: it starts on the first tab stop, Apply
   }
-  if (message.kind != platform::MessageKind::Command) return 0;
-  if (message.command == platform::command::Ok) {
+  if (message.kind != platform::MessageKind::DialogCommand) return 0;
+  if (message.dialogCommand == dialogcommand::Ok) {
     ApplyOptions(dialog);
-    dialog.EndDialog(1);
-  } else if (message.command == platform::command::Cancel) {
-    dialog.EndDialog(2);
+    dialog.EndDialog(dialogcommand::Ok);
+  } else if (message.dialogCommand == dialogcommand::Cancel) {
+    dialog.EndDialog(dialogcommand::Cancel);
   }
   return 1;
 }

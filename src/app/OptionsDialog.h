@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Options dialog (resource 152): the player's best results, the two volumes and the
+// The Options dialog: the player's best results, the two volumes and the
 // full-screen wish, over the program-wide player record and game state.
 #pragma once
 
@@ -11,9 +11,10 @@
 namespace app {
 
 namespace optionsid {
-inline constexpr int32_t Dialog = 152;
-inline constexpr int32_t Apply = 1, Fullscreen = 1018, MusicVolume = 1032, SoundVolume = 1033, BestScore = 1034,
-                         MaxLevel = 1037, MaxGifts = 1038;
+// Apply accepts the dialog, as Enter does.
+inline constexpr int32_t Apply = platform::dialogcommand::Ok;
+inline constexpr int32_t Fullscreen = 1018, MusicVolume = 1032, SoundVolume = 1033, BestScore = 1034, MaxLevel = 1037,
+                         MaxGifts = 1038;
 // Beside them: the mute switch, and the keys in use for each action (input::kActions' order).
 inline constexpr int32_t Mute = 1040, FirstKeys = 1041;
 }  // namespace optionsid
@@ -31,8 +32,8 @@ const platform::DialogLook& GameDialogLook();
 platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, const platform::Message& message);
 
 // Runs the dialog modally over `owner` (and over its picture, where the box is drawn inside
-// the owner's frame), in the game's look unless the player chose the classic one: 1 after
-// Apply, 2 after cancelling, -1 when it could not be shown.
+// the owner's frame), in the game's look unless the player chose the classic one: dialogcommand's
+// Ok after Apply, Cancel after cancelling, -1 when it could not be shown.
 int RunOptionsDialog(platform::DialogOwner owner);
 
 }  // namespace app

@@ -91,7 +91,7 @@ AppTest::AppTest() {
 AppTest::~AppTest() {
   // Close as the player would, so that the game's own shutdown runs in the scratch folder.
   if (game && !game->Closed() && game->windowHandle != 0)
-    platform::SendWindowMessage(game->windowHandle, {.kind = platform::MessageKind::Close});
+    platform::SendWindowMessage(game->windowHandle, {.kind = platform::MessageKind::CloseRequested});
   game.reset();
   cwd.reset();
   game::gameState.catchChain = 0;

@@ -134,7 +134,8 @@ TEST_F(MessagesTest, MinimisingPausesPlayAndRestoringResumesOnlyTheMusic) {
     gameState.onStartScreen = c.inPlay ? 0 : 1;
     gameState.paused = 0;
     MarkAudio();
-    platform::SendWindowMessage(game->windowHandle, {.kind = platform::MessageKind::Size, .minimized = c.minimized});
+    const auto kind = c.minimized ? platform::MessageKind::Minimized : platform::MessageKind::Restored;
+    platform::SendWindowMessage(game->windowHandle, {.kind = kind});
     EXPECT_EQ(gameState.paused, c.paused);
     EXPECT_EQ(Audio(c.musicCall), kMusic);
   }
@@ -212,7 +213,7 @@ TEST_F(MessagesTest, TheOptionsCommandWaitsForARunningGame) {
   BeginPlay();
   FeedDialog({sc::Escape});
   game->SetPaused(true);
-  EXPECT_EQ(platform::SendWindowMessage(game->windowHandle, platform::CommandMessage(platform::command::Options)), 0);
+  EXPECT_EQ(platform::SendWindowMessage(game->windowHandle, platform::CommandMessage(platform::Command::Options)), 0);
   game->SetPaused(false);
   EXPECT_EQ(dialogsSeen, 0);
   EXPECT_EQ(gameState.paused, 0u);

@@ -93,10 +93,10 @@ TEST_F(OptionsDialogTest, ApplyStoresPositionsLessOneAndSetsVolumesTimes25) {
   dialog.SetTrackbarPos(id::MusicVolume, 1);
   dialog.SetTrackbarPos(id::SoundVolume, 5);
   dialog.SetCheck(id::Fullscreen, true);
-  EXPECT_EQ(dialog.SendCommand(platform::command::Ok), 1);
+  EXPECT_EQ(dialog.SendCommand(platform::dialogcommand::Ok), 1);
 
   EXPECT_TRUE(dialog.Ended());
-  EXPECT_EQ(dialog.Result(), 1);
+  EXPECT_EQ(dialog.Result(), platform::dialogcommand::Ok);
   EXPECT_EQ(game::playerRecord.musicVolume, 0);
   EXPECT_EQ(game::playerRecord.soundVolume, 4);
   EXPECT_EQ(game::playerRecord.windowed, 0u);
@@ -104,7 +104,7 @@ TEST_F(OptionsDialogTest, ApplyStoresPositionsLessOneAndSetsVolumesTimes25) {
 
   platform::Dialog again = Open();
   again.SetCheck(id::Fullscreen, false);
-  again.SendCommand(platform::command::Ok);
+  again.SendCommand(platform::dialogcommand::Ok);
   EXPECT_EQ(game::playerRecord.windowed, 1u);
 }
 
@@ -116,9 +116,9 @@ TEST_F(OptionsDialogTest, CancelKeepsEverythingButTheRaisedMaxima) {
   dialog.SetTrackbarPos(id::MusicVolume, 5);
   dialog.SetTrackbarPos(id::SoundVolume, 1);
   dialog.SetCheck(id::Fullscreen, true);
-  EXPECT_EQ(dialog.SendCommand(platform::command::Cancel), 1);
+  EXPECT_EQ(dialog.SendCommand(platform::dialogcommand::Cancel), 1);
 
-  EXPECT_EQ(dialog.Result(), 2);
+  EXPECT_EQ(dialog.Result(), platform::dialogcommand::Cancel);
   game::PlayerRecord expected;
   expected.maxLevel = 2;
   expected.maxGifts = 7;
@@ -146,7 +146,7 @@ TEST_F(OptionsDialogTest, KeyboardRunOverTheGameWindow) {
     if (next == 0) dialogWindow = backend.FocusWindow();
     if (next < keys.size()) backend.KeyDown(keys[next++]);
   });
-  EXPECT_EQ(app::RunOptionsDialog(game), 1);
+  EXPECT_EQ(app::RunOptionsDialog(game), platform::dialogcommand::Ok);
 
   EXPECT_NE(dialogWindow, game);
   EXPECT_EQ(game::playerRecord.musicVolume, 4);
@@ -176,7 +176,7 @@ TEST_F(OptionsDialogTest, InTheGamesLookEitherWayAndTheClassicOneWhenAsked) {
       middle = shown.Pixel(x, shown.Height() / 2);
       backend.KeyDown(platform::scancode::Escape);
     });
-    EXPECT_EQ(app::RunOptionsDialog(game), 2);
+    EXPECT_EQ(app::RunOptionsDialog(game), platform::dialogcommand::Cancel);
     const uint32_t red = (middle >> 16) & 0xFF, blue = middle & 0xFF;
     if (c.classic) {
       EXPECT_EQ(middle, platform::dialogcolor::Face);
@@ -204,19 +204,19 @@ TEST_F(OptionsDialogTest, TheKeysInUseAndTheMuteSwitchWhichApplyKeepsAndCancelLe
   EXPECT_EQ(dialog.FocusedId(), id::Mute);
 
   dialog.SetCheck(id::Mute, true);
-  dialog.SendCommand(platform::command::Cancel);
+  dialog.SendCommand(platform::dialogcommand::Cancel);
   EXPECT_FALSE(app::Muted()) << "cancelled";
 
   platform::Dialog applied = Open();
   applied.SetCheck(id::Mute, true);
-  applied.SendCommand(platform::command::Ok);
+  applied.SendCommand(platform::dialogcommand::Ok);
   EXPECT_TRUE(app::Muted());
   EXPECT_EQ(test::ReadFile(settings), "mute = yes\n");
   EXPECT_TRUE(Open().IsChecked(id::Mute)) << "the box shows the mute as it is";
 
   platform::Dialog unmuted = Open();
   unmuted.SetCheck(id::Mute, false);
-  unmuted.SendCommand(platform::command::Ok);
+  unmuted.SendCommand(platform::dialogcommand::Ok);
   EXPECT_FALSE(app::Muted());
   EXPECT_EQ(test::ReadFile(settings), "mute = no\n");
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // RunDialog through the headless backend, both ways: its own window over the owner (the owner's
 // paint requests passed on, other input for the owner kept away) and a box inside the owner's
-// frame over its dimmed picture; InitDialog first, the pointer in dialog pixels, the result.
+// frame over its dimmed picture; DialogOpened first, the pointer in dialog pixels, the result.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +23,7 @@ using platform::DialogWay;
 using platform::HeadlessBackend;
 using platform::Message;
 using platform::MessageKind;
+namespace dialogcommand = platform::dialogcommand;
 namespace style = platform::controlstyle;
 
 platform::DialogTemplate SampleTemplate() {
@@ -33,7 +34,7 @@ platform::DialogTemplate SampleTemplate() {
   t.fontFace = "MS Sans Serif";
   t.fontPoints = 8;
   t.controls = {
-      {1, ControlKind::DefPushButton, "OK", 35, 40, 50, 14, style::TabStop},
+      {dialogcommand::Ok, ControlKind::DefPushButton, "OK", 35, 40, 50, 14, style::TabStop},
       {5, ControlKind::CheckBox, "Box", 10, 10, 60, 12, style::AutoCheck | style::TabStop},
   };
   return t;
@@ -64,12 +65,16 @@ class DialogRunnerTest : public ::testing::Test {
     nextStep = 0;
     return platform::RunDialog(over, SampleTemplate(),
                                [this](platform::Dialog& dialog, const Message& message) {
-                                 const bool command = message.kind == MessageKind::Command;
-                                 log.push_back(message.kind == MessageKind::InitDialog ? "init"
-                                               : command ? "command " + std::to_string(message.command)
-                                                         : "other");
+                                 const bool command = message.kind == MessageKind::DialogCommand;
+                                 const int32_t id = message.dialogCommand;
+                                 log.push_back(message.kind == MessageKind::DialogOpened ? "init"
+                                               : !command                        ? "other"
+                                               : id == dialogcommand::Ok         ? "ok"
+                                               : id == dialogcommand::Cancel     ? "cancel"
+                                                                                 : "command " + std::to_string(id));
                                  boxChecked = dialog.IsChecked(5);
-                                 if (command && message.command <= 2) dialog.EndDialog(message.command == 1 ? 1 : 2);
+                                 const bool ends = id == dialogcommand::Ok || id == dialogcommand::Cancel;
+                                 if (command && ends) dialog.EndDialog(id);
                                  return platform::MessageResult{1};
                                },
                                look)
@@ -129,7 +134,7 @@ TEST_F(DialogRunnerTest, RunsInItsOwnWindowOverTheOwnerUntilEnter) {
       },
       [&] { backend.KeyDown(platform::scancode::Enter); },
   };
-  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Run(), dialogcommand::Ok);
 
   ASSERT_NE(dialogWindow, owner);
   EXPECT_EQ(seen.title, "Sample");
@@ -143,11 +148,12 @@ TEST_F(DialogRunnerTest, RunsInItsOwnWindowOverTheOwnerUntilEnter) {
   // The face colour fills the client area.
   EXPECT_EQ(seen.frame.Pixel(1, 1), platform::dialogcolor::Face);
 
-  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "ok"}));
   EXPECT_EQ(ownerPaints, 1);
   // The window and its message route are gone afterwards.
   EXPECT_EQ(backend.Windows(), (std::vector<platform::WindowId>{owner}));
-  EXPECT_EQ(platform::SendWindowMessage(dialogWindow, platform::CommandMessage(1)), 0);
+  const Message ok{.kind = MessageKind::DialogCommand, .dialogCommand = dialogcommand::Ok};
+  EXPECT_EQ(platform::SendWindowMessage(dialogWindow, ok), 0);
 }
 
 TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
@@ -172,8 +178,8 @@ TEST_F(DialogRunnerTest, CloseBoxAndEscapeCancelWhileOwnerInputIsDropped) {
         },
         [&] { c.cancel(backend); },
     };
-    EXPECT_EQ(Run(), 2) << c.name;
-    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"})) << c.name;
+    EXPECT_EQ(Run(), dialogcommand::Cancel) << c.name;
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "cancel"})) << c.name;
   }
 }
 
@@ -182,8 +188,8 @@ TEST_F(DialogRunnerTest, AQuitRequestCancelsTheDialogAndIsLeftForTheMainLoop) {
     backend.SetDialogWay(way);
     EXPECT_FALSE(platform::TakeQuitRequest());
     script = {[&] { backend.RequestQuit(owner); }};
-    EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"}));
+    EXPECT_EQ(Run(), dialogcommand::Cancel);
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "cancel"}));
     EXPECT_TRUE(platform::TakeQuitRequest());
     EXPECT_FALSE(platform::TakeQuitRequest()) << "taken once";
   }
@@ -213,9 +219,9 @@ TEST_F(DialogRunnerTest, PointerReachesControlsInDialogPixelsEitherWay) {
         },
         [&] { backend.KeyDown(platform::scancode::Escape); },
     };
-    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(Run(), dialogcommand::Cancel);
     EXPECT_TRUE(boxChecked) << (way == DialogWay::InFrame ? "in frame" : "own window");
-    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 5", "command 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 5", "cancel"}));
   }
 }
 
@@ -237,12 +243,12 @@ TEST_F(DialogRunnerTest, InTheOwnersFrameOverItsDimmedPictureWithoutASecondWindo
       },
   };
   const uint32_t presentsBefore = backend.Window(owner)->presents;
-  EXPECT_EQ(Run({owner, &picture}), 1);
+  EXPECT_EQ(Run({owner, &picture}), dialogcommand::Ok);
 
   EXPECT_EQ(windowsWhileOpen, (std::vector<platform::WindowId>{owner}));
   EXPECT_GE(backend.Window(owner)->presents, presentsBefore + 2);
   EXPECT_EQ(ownerPaints, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "ok"}));
   ASSERT_EQ(shown.Width(), 640u);
   // Half the picture around the box; the dialog's face inside it, under the caption bar.
   EXPECT_EQ(shown.Pixel(5, 5), 0xFF402060u);
@@ -280,8 +286,8 @@ TEST_F(DialogRunnerTest, InTheOwnersFrameTheCloseBoxesAndEscapeCancel) {
   };
   for (const Case& c : cases) {
     script = {[&] { c.cancel(); }};
-    EXPECT_EQ(Run(), 2) << c.name;
-    EXPECT_EQ(log, (std::vector<std::string>{"init", "command 2"})) << c.name;
+    EXPECT_EQ(Run(), dialogcommand::Cancel) << c.name;
+    EXPECT_EQ(log, (std::vector<std::string>{"init", "cancel"})) << c.name;
   }
   // Pressed on the close box and let go beside it, nothing closes: Enter ends it as Apply.
   script = {
@@ -293,8 +299,8 @@ TEST_F(DialogRunnerTest, InTheOwnersFrameTheCloseBoxesAndEscapeCancel) {
       },
       [&] { backend.KeyDown(platform::scancode::Enter); },
   };
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"init", "command 1"}));
+  EXPECT_EQ(Run(), dialogcommand::Ok);
+  EXPECT_EQ(log, (std::vector<std::string>{"init", "ok"}));
 }
 
 TEST_F(DialogRunnerTest, TheGivenLookEitherWayUnlessThePlayerAskedForTheClassicOne) {
@@ -316,7 +322,7 @@ TEST_F(DialogRunnerTest, TheGivenLookEitherWayUnlessThePlayerAskedForTheClassicO
             backend.KeyDown(platform::scancode::Escape);
           },
       };
-      EXPECT_EQ(Run({owner, nullptr}, look), 2);
+      EXPECT_EQ(Run({owner, nullptr}, look), dialogcommand::Cancel);
       EXPECT_EQ(panel, classic ? platform::dialogcolor::Face : 0xFF203040u) << static_cast<int>(way) << classic;
     }
   }

@@ -17,7 +17,7 @@ using platform::EventKind;
 namespace style = platform::controlstyle;
 
 constexpr platform::DialogBaseUnits kBase{6, 13};
-enum : int32_t { kOk = 1, kOther = 7, kEdit = 10, kSlider = 11, kBox = 12, kPlainBox = 13 };
+enum : int32_t { kOk = platform::dialogcommand::Ok, kOther = 7, kEdit = 10, kSlider = 11, kBox = 12, kPlainBox = 13 };
 
 // A small dialog with one control of each kind; tab stops in template order are
 // kOk, kEdit, kOther, kSlider, kBox (kPlainBox has none, statics and group boxes take none).
@@ -44,11 +44,11 @@ class DialogTest : public ::testing::Test {
   DialogTest()
       : dialog(SampleTemplate(), kBase,
                [this](platform::Dialog& d, const platform::Message& message) {
-                 if (message.kind == platform::MessageKind::InitDialog) {
+                 if (message.kind == platform::MessageKind::DialogOpened) {
                    d.SetTrackbarRange(kSlider, 1, 5);
                    d.SetTrackbarPos(kSlider, 1);
                  }
-                 if (message.kind == platform::MessageKind::Command) commands.push_back(message.command);
+                 if (message.kind == platform::MessageKind::DialogCommand) commands.push_back(message.dialogCommand);
                  return platform::MessageResult{1};
                }) {
     dialog.Initialize();
@@ -86,7 +86,7 @@ class DialogTest : public ::testing::Test {
   int32_t CenterX(int32_t id) const { return (RectOf(id).left + RectOf(id).right) / 2; }
   int32_t CenterY(int32_t id) const { return (RectOf(id).top + RectOf(id).bottom) / 2; }
 
-  std::vector<uint32_t> commands;
+  std::vector<int32_t> commands;
   platform::Dialog dialog;
 };
 
@@ -143,14 +143,14 @@ TEST_F(DialogTest, EnterEscapeAndCloseBoxBecomeCommands) {
   Event close;
   close.kind = EventKind::CloseRequested;
   dialog.HandleEvent(close);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kOk, platform::command::Cancel, platform::command::Cancel}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kOk, platform::dialogcommand::Cancel, platform::dialogcommand::Cancel}));
 
   commands.clear();
   Key(platform::scancode::Tab);  // a focused push button takes Enter for itself
   ASSERT_EQ(dialog.FocusedId(), kOther);
   Key(platform::scancode::Enter);
   Key(platform::scancode::Space);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kOther, kOther}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kOther, kOther}));
 }
 
 TEST_F(DialogTest, EndedDialogIgnoresFurtherEvents) {
@@ -236,7 +236,7 @@ TEST_F(DialogTest, CheckBoxTogglesByClickAndSpace) {
   Click(RectOf(kPlainBox).left + 5, CenterY(kPlainBox));
   EXPECT_TRUE(dialog.IsChecked(kPlainBox));
   EXPECT_EQ(dialog.FocusedId(), kPlainBox);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kBox, kBox, kBox, kPlainBox}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kBox, kBox, kBox, kPlainBox}));
 }
 
 TEST_F(DialogTest, APadWalksTheDialogAsTheKeysDo) {
@@ -265,12 +265,12 @@ TEST_F(DialogTest, APadWalksTheDialogAsTheKeysDo) {
   Pad(PadButton::DpadDown);
   Pad(PadButton::Start);  // no meaning in a dialog
   Pad(PadButton::A);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kBox, kOk}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kBox, kOk}));
 }
 
 TEST_F(DialogTest, PadBCancels) {
   Pad(platform::PadButton::B);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{platform::command::Cancel}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{platform::dialogcommand::Cancel}));
 }
 
 TEST_F(DialogTest, PushButtonClicksOnReleaseOverIt) {
@@ -278,7 +278,7 @@ TEST_F(DialogTest, PushButtonClicksOnReleaseOverIt) {
   Pointer(EventKind::ButtonDown, x, y);
   EXPECT_TRUE(commands.empty());
   Pointer(EventKind::ButtonUp, x, y);
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kOther}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kOther}));
 
   // Pressed, then focus lost before the release: nothing.
   Pointer(EventKind::ButtonDown, x, y);
@@ -288,7 +288,7 @@ TEST_F(DialogTest, PushButtonClicksOnReleaseOverIt) {
   Pointer(EventKind::ButtonUp, x, y);
   // Clicks on labels and group boxes reach nothing.
   Click(RectOf(kEdit).left - 5, CenterY(kEdit));
-  EXPECT_EQ(commands, (std::vector<uint32_t>{kOther}));
+  EXPECT_EQ(commands, (std::vector<int32_t>{kOther}));
 }
 
 TEST_F(DialogTest, HandleCallsReportUnknownIds) {

@@ -70,9 +70,9 @@ class AppFrameworkTest : public ::testing::Test {
     window = app->windowHandle;
     app->TakeCalls();
   }
-  bool SawCommand(uint32_t id) const {
+  bool SawCommand(platform::Command command) const {
     for (const Message& message : app->messages)
-      if (message.kind == MessageKind::Command && message.command == id) return true;
+      if (message.kind == MessageKind::Command && message.command == command) return true;
     return false;
   }
   std::pair<MessageKind, uint8_t> LastKey() const { return {app->messages.back().kind, app->messages.back().scanCode}; }
@@ -178,7 +178,7 @@ TEST_F(AppFrameworkTest, EscapeAltXAndCloseBoxShutDownInOrder) {
     if (c.keys.empty()) backend.RequestClose();
     EXPECT_FALSE(app->RunOneFrame()) << c.name;
     EXPECT_EQ(app->TakeCalls(), kCloseOrder) << c.name;
-    EXPECT_EQ(SawCommand(platform::command::Exit), c.command) << c.name;
+    EXPECT_EQ(SawCommand(platform::Command::Exit), c.command) << c.name;
     EXPECT_TRUE(app->Closed()) << c.name;
     EXPECT_EQ(app->ExitCode(), 0) << c.name;
     EXPECT_EQ(app->device, nullptr) << c.name;
@@ -201,7 +201,7 @@ TEST_F(AppFrameworkTest, XWithoutAltAndEscWithAltDoNotClose) {
   backend.KeyDown(sc::Escape);
   EXPECT_TRUE(app->RunOneFrame());
   EXPECT_FALSE(app->Closed());
-  EXPECT_EQ(LastKey(), std::pair(MessageKind::SysKeyDown, sc::Escape));
+  EXPECT_EQ(LastKey(), std::pair(MessageKind::AltKeyDown, sc::Escape));
 }
 
 TEST_F(AppFrameworkTest, FocusLossForgetsAlt) {
@@ -213,7 +213,7 @@ TEST_F(AppFrameworkTest, FocusLossForgetsAlt) {
   backend.SetFrameTime(0);
   EXPECT_TRUE(app->RunOneFrame());
   EXPECT_TRUE(app->windowed);
-  EXPECT_FALSE(SawCommand(platform::command::ToggleFullscreen));
+  EXPECT_FALSE(SawCommand(platform::Command::ToggleFullscreen));
 }
 
 TEST_F(AppFrameworkTest, PauseNestsAndStopsTheTimer) {
@@ -282,7 +282,7 @@ TEST_F(AppFrameworkTest, FailingFrameCallbackClosesTheWindow) {
     Calls expected = std::string(failing) == "AdvanceFrame" ? Calls{"AdvanceFrame"} : kFrame;
     expected.insert(expected.end(), kCloseOrder.begin(), kCloseOrder.end());
     EXPECT_EQ(app->TakeCalls(), expected) << failing;
-    EXPECT_EQ(app->messages.back().kind, MessageKind::Close) << failing << ": the game sees the close";
+    EXPECT_EQ(app->messages.back().kind, MessageKind::CloseRequested) << failing << ": the game sees the close";
     EXPECT_EQ(backend.Window(window), nullptr);
   }
 }
@@ -357,7 +357,7 @@ TEST_F(AppFrameworkTest, PaintInTheBackgroundPresentsTheFrameAsLastDrawn) {
   Start();
   app->RunOneFrame();
   app->TakeCalls();
-  platform::SendWindowMessage(window, {.kind = MessageKind::ActivateApp, .active = false});
+  platform::SendWindowMessage(window, {.kind = MessageKind::ForegroundLost});
   const uint32_t presentsBefore = backend.Window(window)->presents;
   platform::SendWindowMessage(window, {.kind = MessageKind::Paint});
   EXPECT_EQ(app->TakeCalls(), Calls{}) << "the scene is not drawn again";
@@ -421,7 +421,8 @@ TEST_F(AppFrameworkTest, PointerAndButtonMessagesReachTheGame) {
   app->RunOneFrame();
   std::vector<MessageKind> seen;
   for (const Message& message : app->messages) seen.push_back(message.kind);
-  EXPECT_EQ(seen, (std::vector<MessageKind>{MessageKind::MouseMove, MessageKind::LButtonDown, MessageKind::LButtonUp}));
+  EXPECT_EQ(seen,
+            (std::vector<MessageKind>{MessageKind::MouseMove, MessageKind::LeftButtonDown, MessageKind::LeftButtonUp}));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Received {
 auto Carried(const Received& r) {
   const Message& m = r.message;
   return std::tuple{r.window, static_cast<int>(m.kind), m.x, m.y, static_cast<int>(m.scanCode),
-                    m.repeat, m.active, m.minimized, m.command};
+                    m.repeat, static_cast<int>(m.command), m.dialogCommand};
 }
 std::vector<decltype(Carried(Received{}))> Carried(const std::vector<Received>& all) {
   std::vector<decltype(Carried(Received{}))> out;
@@ -69,16 +69,16 @@ TEST_F(MessagesTest, EventsBecomeTheirMessages) {
       {make(EventKind::MouseMove, 12, 34), false, {.kind = MessageKind::MouseMove, .x = 12, .y = 34}},
       // The pointer goes on as the backend gave it, outside the frame and past 16 bits too.
       {make(EventKind::MouseMove, -5, 70000), false, {.kind = MessageKind::MouseMove, .x = -5, .y = 70000}},
-      {make(EventKind::ButtonDown, 5, 6), false, {.kind = MessageKind::LButtonDown, .x = 5, .y = 6}},
-      {make(EventKind::ButtonUp, 5, 6), false, {.kind = MessageKind::LButtonUp, .x = 5, .y = 6}},
+      {make(EventKind::ButtonDown, 5, 6), false, {.kind = MessageKind::LeftButtonDown, .x = 5, .y = 6}},
+      {make(EventKind::ButtonUp, 5, 6), false, {.kind = MessageKind::LeftButtonUp, .x = 5, .y = 6}},
       {make(EventKind::KeyDown, 0, 0, 0x19), false, {.kind = MessageKind::KeyDown, .scanCode = 0x19}},
       {make(EventKind::KeyDown, 0, 0, 0x19, true), false,
        {.kind = MessageKind::KeyDown, .scanCode = 0x19, .repeat = true}},
-      {make(EventKind::KeyDown, 0, 0, 0x19), true, {.kind = MessageKind::SysKeyDown, .scanCode = 0x19}},
+      {make(EventKind::KeyDown, 0, 0, 0x19), true, {.kind = MessageKind::AltKeyDown, .scanCode = 0x19}},
       {make(EventKind::KeyUp, 0, 0, 0x19), false, {.kind = MessageKind::KeyUp, .scanCode = 0x19}},
-      {make(EventKind::Minimized), false, {.kind = MessageKind::Size, .minimized = true}},
-      {make(EventKind::Restored), false, {.kind = MessageKind::Size, .minimized = false}},
-      {make(EventKind::CloseRequested), false, {.kind = MessageKind::Close}},
+      {make(EventKind::Minimized), false, {.kind = MessageKind::Minimized}},
+      {make(EventKind::Restored), false, {.kind = MessageKind::Restored}},
+      {make(EventKind::CloseRequested), false, {.kind = MessageKind::CloseRequested}},
       {make(EventKind::Exposed), false, {.kind = MessageKind::Paint}},
   };
   for (const Case& c : cases) {
@@ -89,7 +89,7 @@ TEST_F(MessagesTest, EventsBecomeTheirMessages) {
   }
 }
 
-TEST_F(MessagesTest, FocusChangesActivateOrDeactivateEveryWindow) {
+TEST_F(MessagesTest, FocusChangesReachEveryWindow) {
   Listen(1);
   Listen(3);
   Event lost;
@@ -100,8 +100,8 @@ TEST_F(MessagesTest, FocusChangesActivateOrDeactivateEveryWindow) {
   gained.kind = EventKind::FocusGained;
   gained.window = 1;
   platform::DeliverEvent(gained);
-  const Message leaving{.kind = MessageKind::ActivateApp, .active = false};
-  const Message coming{.kind = MessageKind::ActivateApp, .active = true};
+  const Message leaving{.kind = MessageKind::ForegroundLost};
+  const Message coming{.kind = MessageKind::ForegroundGained};
   EXPECT_EQ(Carried(received), Carried(std::vector<Received>{{1, leaving}, {3, leaving}, {1, coming}, {3, coming}}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(MessagesTest, HandlersMayGoAwayWhileAMessageTravels) {
     return platform::MessageResult{3};
   });
   Listen(2);
-  platform::BroadcastWindowMessage({.kind = MessageKind::ActivateApp, .active = true});
+  platform::BroadcastWindowMessage({.kind = MessageKind::ForegroundGained});
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(platform::SendWindowMessage(1, paint), 0);

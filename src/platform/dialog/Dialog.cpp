@@ -23,13 +23,15 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, Dialo
 }
 
 void Dialog::Initialize() {
-  Send({.kind = MessageKind::InitDialog});
+  Send({.kind = MessageKind::DialogOpened});
   if (focus_ < 0) MoveFocus(false);
 }
 
 MessageResult Dialog::Send(const Message& message) { return procedure_ ? procedure_(*this, message) : 0; }
 
-MessageResult Dialog::SendCommand(uint32_t id) { return Send(CommandMessage(id)); }
+MessageResult Dialog::SendCommand(int32_t id) {
+  return Send({.kind = MessageKind::DialogCommand, .dialogCommand = id});
+}
 
 DialogControl* Dialog::Find(int32_t id, ControlKind kind) {
   for (DialogControl& control : controls_) {
@@ -120,21 +122,21 @@ void Dialog::MoveFocus(bool backward) {
   }
 }
 
-uint32_t Dialog::DefaultCommand() const {
-  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return static_cast<uint32_t>(controls_[focus_].layout.id);
+int32_t Dialog::DefaultCommand() const {
+  if (focus_ >= 0 && controls_[focus_].IsPushButton()) return controls_[focus_].layout.id;
   for (const DialogControl& control : controls_) {
     if (control.layout.kind == ControlKind::DefPushButton && control.layout.id != kNoControlId) {
-      return static_cast<uint32_t>(control.layout.id);
+      return control.layout.id;
     }
   }
-  return command::Ok;
+  return dialogcommand::Ok;
 }
 
 void Dialog::Click(DialogControl& control) {
   if (control.layout.kind == ControlKind::CheckBox && control.HasStyle(controlstyle::AutoCheck)) {
     control.checked = !control.checked;
   }
-  if (control.layout.id != kNoControlId) SendCommand(static_cast<uint32_t>(control.layout.id));
+  if (control.layout.id != kNoControlId) SendCommand(control.layout.id);
 }
 
 int32_t Dialog::HitTest(int32_t x, int32_t y) const {
@@ -158,7 +160,7 @@ void Dialog::HandleEvent(const Event& event) {
       shiftDown_ = false;
       pressed_ = dragging_ = hot_ = -1;
       break;
-    case EventKind::CloseRequested: SendCommand(command::Cancel); break;
+    case EventKind::CloseRequested: SendCommand(dialogcommand::Cancel); break;
     case EventKind::PadButtonDown: HandlePadButton(event.padButton); break;
     default: break;
   }
@@ -172,7 +174,7 @@ void Dialog::HandleKeyDown(const Event& event) {
     case scancode::Tab: MoveFocus(shiftDown_); return;
     case scancode::Enter:
     case scancode::KeypadEnter: SendCommand(DefaultCommand()); return;
-    case scancode::Escape: SendCommand(command::Cancel); return;
+    case scancode::Escape: SendCommand(dialogcommand::Cancel); return;
     case scancode::Space:
       if (focused && !event.repeat && (focused->IsPushButton() || focused->layout.kind == ControlKind::CheckBox)) {
         Click(*focused);
@@ -202,7 +204,7 @@ void Dialog::HandlePadButton(PadButton button) {
     case PadButton::A:
       if (focused && (focused->IsPushButton() || focused->layout.kind == ControlKind::CheckBox)) Click(*focused);
       return;
-    case PadButton::B: SendCommand(command::Cancel); return;
+    case PadButton::B: SendCommand(dialogcommand::Cancel); return;
     default: return;
   }
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A modal dialog built from a template: its controls, the keyboard focus, the pointer, and the
-// dialog procedure that is told of InitDialog and Command and ends the dialog with a result.
+// dialog procedure that is told of DialogOpened and DialogCommand and ends the dialog with a result.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,14 @@ namespace platform {
 class Dialog;
 class TextFont;
 
-// Returns nonzero for a message it handled. Whatever it returns for InitDialog, a procedure that
+// A dialog's commands beside its controls' ids: accepted (Enter where no push button takes it)
+// and cancelled (Esc, the close box, a pad's B, the session ending). A control given the id Ok
+// accepts the dialog when chosen; procedures commonly end the dialog with the command itself.
+namespace dialogcommand {
+inline constexpr int32_t Ok = 1, Cancel = 2;
+}  // namespace dialogcommand
+
+// Returns nonzero for a message it handled. Whatever it returns for DialogOpened, a procedure that
 // did not call SetFocus finds the focus on the first tab stop, where a desktop dialog's focus
 // lands once the dialog is activated.
 using DialogProcedure = std::function<MessageResult(Dialog& dialog, const Message& message)>;
@@ -30,7 +37,7 @@ class Dialog {
  public:
   Dialog(const DialogTemplate& dialogTemplate, DialogBaseUnits base, DialogProcedure procedure);
 
-  // Sends InitDialog, then settles the focus.
+  // Sends DialogOpened, then settles the focus.
   void Initialize();
 
   // The handle's operations, as the procedure uses them. Each returns false when no control of
@@ -56,8 +63,8 @@ class Dialog {
 
   // An event of the dialog's own window.
   void HandleEvent(const Event& event);
-  // Sends Command with `id` to the procedure.
-  MessageResult SendCommand(uint32_t id);
+  // Sends DialogCommand with `id` (a control's, or one of dialogcommand's) to the procedure.
+  MessageResult SendCommand(int32_t id);
   MessageResult Send(const Message& message);
 
   // Draws the whole client area into the frame with its top left at `origin`, in `look`; without
@@ -76,7 +83,7 @@ class Dialog {
   void HandleButtonUp(int32_t x, int32_t y);
   void HandlePointerMove(int32_t x, int32_t y);
   void Click(DialogControl& control);
-  uint32_t DefaultCommand() const;
+  int32_t DefaultCommand() const;
   DialogControl* Focused();
 
   std::string caption_;
@@ -105,7 +112,7 @@ struct DialogOwner {
 };
 
 // Runs the dialog modally over its owner, shown the way the backend chooses for that owner
-// (DialogWayFor): sends InitDialog, then handles events until the procedure calls EndDialog,
+// (DialogWayFor): sends DialogOpened, then handles events until the procedure calls EndDialog,
 // and returns its result. The controls, keys and pointer behave the same either way.
 // - In a window of its own, centred over the owner: paint requests of other windows are passed
 //   on as Paint messages, so the owner keeps showing its last frame; other input for them is

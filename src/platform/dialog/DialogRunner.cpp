@@ -86,8 +86,8 @@ class ModalDialog {
       // The session is ending: leave as Cancel would, and let the game close behind the dialog
       // the usual way, record and all.
       PostQuitRequest();
-      dialog.SendCommand(command::Cancel);
-      if (!dialog.Ended()) dialog.EndDialog(command::Cancel);
+      dialog.SendCommand(dialogcommand::Cancel);
+      if (!dialog.Ended()) dialog.EndDialog(dialogcommand::Cancel);
       return;
     }
     if (event.window == window_) {

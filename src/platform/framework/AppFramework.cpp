@@ -112,7 +112,7 @@ bool AppFramework::RunOneFrame() {
   Backend& backend = CurrentBackend();
   Event event;
   while (!closed_ && backend.PollEvent(event)) DispatchEvent(event);
-  if (!closed_ && TakeQuitRequest()) SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
+  if (!closed_ && TakeQuitRequest()) SendWindowMessage(windowHandle, {.kind = MessageKind::CloseRequested});
   if (closed_) return false;
   if (active && ready) Frame();
   if (closed_) return false;
@@ -127,12 +127,12 @@ void AppFramework::Frame() {
   if (elapsedTime == 0.0f) return;
   // Any step may end the program (an error box, the close command); stop at once when it has.
   if (AdvanceFrame() < 0 && !closed_) {
-    SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
+    SendWindowMessage(windowHandle, {.kind = MessageKind::CloseRequested});
     return;
   }
   if (closed_ || !device) return;
   if (DrawFrame() < 0 && !closed_) {
-    SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
+    SendWindowMessage(windowHandle, {.kind = MessageKind::CloseRequested});
     return;
   }
   if (closed_) return;
@@ -159,37 +159,40 @@ bool AppFramework::TranslateAccelerator(const Event& event) {
   }
   const bool isEnter = event.scanCode == scancode::Enter || event.scanCode == scancode::KeypadEnter;
   const bool alt = altDown_ || event.alt;
-  uint32_t commandId = 0;
-  if (event.scanCode == scancode::Escape && !alt) commandId = command::Exit;
-  if (event.scanCode == scancode::X && alt) commandId = command::Exit;
-  if (isEnter && alt) {
+  Command command;
+  if ((event.scanCode == scancode::Escape && !alt) || (event.scanCode == scancode::X && alt)) {
+    command = Command::Exit;
+  } else if (isEnter && alt) {
     // A held Alt+Enter must not flip the display back and forth with the key's auto-repeat.
     if (event.repeat) return true;
-    commandId = command::ToggleFullscreen;
+    command = Command::ToggleFullscreen;
+  } else {
+    return false;
   }
-  if (commandId == 0) return false;
-  SendWindowMessage(windowHandle, CommandMessage(commandId));
+  SendWindowMessage(windowHandle, CommandMessage(command));
   return true;
 }
 
 MessageResult AppFramework::HandleMessage(const Message& message) {
   switch (message.kind) {
     case MessageKind::Command:
-      if (message.command == command::ToggleFullscreen) {
+      if (message.command == Command::ToggleFullscreen) {
         // Only a running application switches; a paused one (a dialog is open) ignores it.
         if (active && ready && ToggleFullscreen() < 0) ShowFatalError(kDisplaySwitchFailedText);
-      } else if (message.command == command::Exit) {
+      } else if (message.command == Command::Exit) {
         Close();
       }
       return 0;
-    case MessageKind::Close:
+    case MessageKind::CloseRequested:
       Close();
       return 0;
-    case MessageKind::ActivateApp:
-      active = message.active;
+    case MessageKind::ForegroundGained:
+    case MessageKind::Restored:
+      active = true;
       return 0;
-    case MessageKind::Size:
-      active = !message.minimized;
+    case MessageKind::ForegroundLost:
+    case MessageKind::Minimized:
+      active = false;
       return 0;
     case MessageKind::MouseMove:
       if (active && ready) {
@@ -197,7 +200,7 @@ MessageResult AppFramework::HandleMessage(const Message& message) {
         mouseY = message.y;
       }
       return 0;
-    case MessageKind::LButtonDown:
+    case MessageKind::LeftButtonDown:
       // A press acts where it happened, focused or not: the moves that brought the pointer
       // there may have come while the window was in the background (the click that gives it
       // the focus, or a Wayland desktop that hands none back after a dialog) and were not taken.
@@ -264,7 +267,7 @@ void AppFramework::ShowFatalError(const std::string& text) {
   const std::string message = text == kDisplaySwitchFailedText ? Tr(kDisplaySwitchFailedText) : text;
   CurrentBackend().ShowMessageBox(windowHandle, windowTitle, message + ExitNotice());
   if (closed_) return;
-  if (windowHandle != 0) SendWindowMessage(windowHandle, {.kind = MessageKind::Close});
+  if (windowHandle != 0) SendWindowMessage(windowHandle, {.kind = MessageKind::CloseRequested});
   if (!closed_) Close();
 }
 

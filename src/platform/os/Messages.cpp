@@ -50,13 +50,13 @@ void DeliverEvent(const Event& event, bool altHeld) {
       SendWindowMessage(w, {.kind = MessageKind::MouseMove, .x = event.x, .y = event.y});
       break;
     case EventKind::ButtonDown:
-      SendWindowMessage(w, {.kind = MessageKind::LButtonDown, .x = event.x, .y = event.y});
+      SendWindowMessage(w, {.kind = MessageKind::LeftButtonDown, .x = event.x, .y = event.y});
       break;
     case EventKind::ButtonUp:
-      SendWindowMessage(w, {.kind = MessageKind::LButtonUp, .x = event.x, .y = event.y});
+      SendWindowMessage(w, {.kind = MessageKind::LeftButtonUp, .x = event.x, .y = event.y});
       break;
     case EventKind::KeyDown:
-      SendWindowMessage(w, {.kind = altHeld ? MessageKind::SysKeyDown : MessageKind::KeyDown,
+      SendWindowMessage(w, {.kind = altHeld ? MessageKind::AltKeyDown : MessageKind::KeyDown,
                             .scanCode = event.scanCode,
                             .repeat = event.repeat});
       break;
@@ -65,15 +65,18 @@ void DeliverEvent(const Event& event, bool altHeld) {
       break;
     case EventKind::FocusGained:
     case EventKind::FocusLost:
-      BroadcastWindowMessage({.kind = MessageKind::ActivateApp, .active = event.kind == EventKind::FocusGained});
+      BroadcastWindowMessage({.kind = event.kind == EventKind::FocusGained ? MessageKind::ForegroundGained
+                                                                          : MessageKind::ForegroundLost});
       break;
     case EventKind::Minimized:
+      SendWindowMessage(w, {.kind = MessageKind::Minimized});
+      break;
     case EventKind::Restored:
-      SendWindowMessage(w, {.kind = MessageKind::Size, .minimized = event.kind == EventKind::Minimized});
+      SendWindowMessage(w, {.kind = MessageKind::Restored});
       break;
     case EventKind::CloseRequested:
     case EventKind::QuitRequested:
-      SendWindowMessage(w, {.kind = MessageKind::Close});
+      SendWindowMessage(w, {.kind = MessageKind::CloseRequested});
       break;
     case EventKind::Exposed:
       SendWindowMessage(w, {.kind = MessageKind::Paint});
