@@ -51,8 +51,8 @@ void Print(platform::TextFont& font, int32_t x, int32_t y, uint32_t color, const
 int32_t PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color, const std::string& text) {
   platform::TextSize size;
   font.MeasureText(text, &size);
-  Print(font, centreX - size.cx / 2, y, color, text);
-  return y + size.cy;
+  Print(font, centreX - size.width / 2, y, color, text);
+  return y + size.height;
 }
 
 // A translated line stays centred where its English one is, so a longer one grows to both sides.
@@ -97,8 +97,8 @@ void GameApp::DrawCredits() {
   smallFont->MeasureText(heading.substr(0, heading.rfind('\n')), &headingSize);
   smallFont->MeasureText(names.substr(0, names.rfind('\n')), &namesSize);
   const int32_t left = kCreditsX - kCreditsPadding, top = kCreditsY - kCreditsPadding;
-  const int32_t right = std::max(kCreditsX + headingSize.cx, namesX + namesSize.cx) + kCreditsPadding;
-  const int32_t bottom = std::max(kCreditsY + headingSize.cy, kCreditsNamesY + namesSize.cy) + kCreditsPadding;
+  const int32_t right = std::max(kCreditsX + headingSize.width, namesX + namesSize.width) + kCreditsPadding;
+  const int32_t bottom = std::max(kCreditsY + headingSize.height, kCreditsNamesY + namesSize.height) + kCreditsPadding;
   FillPanel(*device, left, top, right - left, bottom - top, kCreditsPanelColor);
   Print(*smallFont, kCreditsX, kCreditsY, kCreditsHeadingColor, heading);
   Print(*smallFont, namesX, kCreditsNamesY, kWhite, names);

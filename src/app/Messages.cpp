@@ -130,8 +130,8 @@ void GameApp::DrawLoadingNotice() {
     platform::TextSize size;
     font.MeasureText(text, &size);
     scratch.BeginScene();
-    font.PrintText(static_cast<float>((static_cast<int32_t>(creationWidth) - size.cx) / 2),
-                   static_cast<float>((static_cast<int32_t>(creationHeight) - size.cy) / 2), 0xFF000000, text);
+    font.PrintText(static_cast<float>((static_cast<int32_t>(creationWidth) - size.width) / 2),
+                   static_cast<float>((static_cast<int32_t>(creationHeight) - size.height) / 2), 0xFF000000, text);
     scratch.EndScene();
     font.DestroyDeviceObjects();
   }

@@ -211,8 +211,7 @@ platform::MessageResult OptionsDialogProc(platform::Dialog& dialog, const platfo
 }
 
 int RunOptionsDialog(platform::DialogOwner owner) {
-  return static_cast<int>(
-      platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc, GameDialogLook()).ValueOr(-1));
+  return platform::RunDialog(owner, OptionsDialogTemplate(), OptionsDialogProc, GameDialogLook()).ValueOr(-1);
 }
 
 }  // namespace app

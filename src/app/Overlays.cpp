@@ -68,7 +68,7 @@ void PrintWithShadow(platform::TextFont& font, int32_t x, int32_t y, uint32_t co
 int32_t TextWidth(const platform::TextFont& font, const std::string& text) {
   platform::TextSize size;
   font.MeasureText(text, &size);
-  return size.cx;
+  return size.width;
 }
 
 void DrawMuteMark(platform::Device& device, int32_t x, int32_t y) {

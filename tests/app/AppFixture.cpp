@@ -183,7 +183,7 @@ TextScratch::~TextScratch() {
 int32_t TextScratch::Width(platform::TextFont& font, const std::string& text) const {
   platform::TextSize size;
   font.MeasureText(text, &size);
-  return size.cx;
+  return size.width;
 }
 
 platform::Rect TextScratch::Print(platform::TextFont& font, int32_t x, int32_t y, uint32_t color,
@@ -194,7 +194,7 @@ platform::Rect TextScratch::Print(platform::TextFont& font, int32_t x, int32_t y
   // quarters of its alpha.
   font.PrintText(static_cast<float>(x + 1), static_cast<float>(y + 1), ((color >> 24) * 3 / 4) << 24, text);
   font.PrintText(static_cast<float>(x), static_cast<float>(y), color, text);
-  return {x, y, x + size.cx, y + size.cy};
+  return {x, y, x + size.width, y + size.height};
 }
 
 platform::Rect TextScratch::PrintCentred(platform::TextFont& font, int32_t centreX, int32_t y, uint32_t color,

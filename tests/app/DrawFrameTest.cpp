@@ -236,8 +236,8 @@ TEST_F(DrawFrameTest, TheCreditsDrawOverThePlayScreen) {
   platform::TextSize headingInk, namesInk;
   font.MeasureText("  Creators of Velmora: \n     Programming: \n     Graphics: ", &headingInk);
   font.MeasureText(names.substr(0, names.rfind('\n')), &namesInk);
-  const int32_t right = std::max(8 + headingInk.cx, namesX + namesInk.cx) + 6;
-  const int32_t bottom = std::max(354 + headingInk.cy, 370 + namesInk.cy) + 6;
+  const int32_t right = std::max(8 + headingInk.width, namesX + namesInk.width) + 6;
+  const int32_t bottom = std::max(354 + headingInk.height, 370 + namesInk.height) + 6;
   app::FillPanel(expected.Device(), 2, 348, right - 2, bottom - 348, 0xB8000000);
   const Rect heading = expected.Print(font, 8, 354, 0xFFCDE1FF,
                                       "  Creators of Velmora: \n     Programming: \n     Graphics: \n  ");

@@ -59,7 +59,7 @@ class DialogRunnerTest : public ::testing::Test {
     platform::InstallBackend(nullptr);
   }
 
-  intptr_t Run(platform::DialogOwner over = {}, const platform::DialogLook& look = platform::ClassicDialogLook()) {
+  int32_t Run(platform::DialogOwner over = {}, const platform::DialogLook& look = platform::ClassicDialogLook()) {
     if (over.window == 0) over.window = owner;
     log.clear();
     nextStep = 0;

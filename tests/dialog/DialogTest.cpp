@@ -95,7 +95,8 @@ TEST(DialogUnitsTest, ConvertsLikeDesktopDialogs) {
     int32_t number, numerator, denominator, expected;
   } cases[] = {{41, 6, 4, 62}, {132, 13, 8, 215}, {14, 13, 8, 23}, {153, 13, 8, 249}, {-41, 6, 4, -62}, {5, 3, 0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::MulDiv(c.number, c.numerator, c.denominator), c.expected) << c.number << "x" << c.numerator;
+    EXPECT_EQ(platform::ScaleRounded(c.number, c.numerator, c.denominator), c.expected)
+        << c.number << "x" << c.numerator;
   }
   // Position and size round separately: x 41 → 62, width 50 → 75, y 132 → 215, height 14 → 23.
   platform::ControlTemplate apply{1, ControlKind::DefPushButton, "Apply", 41, 132, 50, 14, 0};

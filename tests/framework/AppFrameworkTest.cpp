@@ -34,9 +34,9 @@ class RecordingApp : public test::RecordingCallbacks<platform::AppFramework> {
     calls.push_back("ApplyWindowStyle");
     return AppFramework::ApplyWindowStyle();
   }
-  Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior, platform::PixelFormat format) override {
+  Status AcceptDevice(const platform::DeviceCaps& caps) override {
     calls.push_back("AcceptDevice");
-    return AppFramework::AcceptDevice(caps, behavior, format);
+    return AppFramework::AcceptDevice(caps);
   }
   Status InitOnce() override {
     windowAtInit = windowHandle;

@@ -62,23 +62,23 @@ class TextFontTest : public ::testing::Test {
 
 TEST_F(TextFontTest, MeasuresWidestLineAndAllLines) {
   const TextSize a = Measure("A"), www = Measure("WWW"), multi = Measure("A\nWWW\nB");
-  EXPECT_GT(www.cx, 2 * a.cx);
-  EXPECT_EQ(multi.cx, www.cx);
-  EXPECT_EQ(multi.cy, 3 * a.cy);
+  EXPECT_GT(www.width, 2 * a.width);
+  EXPECT_EQ(multi.width, www.width);
+  EXPECT_EQ(multi.height, 3 * a.height);
   // 10 points at 96 dpi is an em of 13⅓ pixels; the line is a little taller than that.
-  EXPECT_GE(a.cy, 14);
-  EXPECT_LE(a.cy, 18);
+  EXPECT_GE(a.height, 14);
+  EXPECT_LE(a.height, 18);
 
   const TextSize empty = Measure("");
-  EXPECT_EQ(empty.cx, 0);
-  EXPECT_EQ(empty.cy, a.cy);
+  EXPECT_EQ(empty.width, 0);
+  EXPECT_EQ(empty.height, a.height);
   const TextSize trailing = Measure("A\n");
-  EXPECT_EQ(trailing.cx, a.cx);
-  EXPECT_EQ(trailing.cy, 2 * a.cy);
+  EXPECT_EQ(trailing.width, a.width);
+  EXPECT_EQ(trailing.height, 2 * a.height);
   // Characters without a glyph take no room.
   const TextSize skipped = Measure("A\tB\x01\x7F\x80\xFF"), plain = Measure("AB");
-  EXPECT_EQ(skipped.cx, plain.cx);
-  EXPECT_EQ(skipped.cy, plain.cy);
+  EXPECT_EQ(skipped.width, plain.width);
+  EXPECT_EQ(skipped.height, plain.height);
 }
 
 TEST_F(TextFontTest, SizeFollowsPoints) {
@@ -86,10 +86,10 @@ TEST_F(TextFontTest, SizeFollowsPoints) {
   ASSERT_EQ(large.BuildDeviceObjects(&device), kOk);
   TextSize big, small = Measure("Velmora 0123");
   ASSERT_EQ(large.MeasureText("Velmora 0123", &big), kOk);
-  EXPECT_GT(big.cy, small.cy * 7 / 2);
-  EXPECT_LT(big.cy, small.cy * 9 / 2);
-  EXPECT_GT(big.cx, small.cx * 7 / 2);
-  EXPECT_LT(big.cx, small.cx * 9 / 2);
+  EXPECT_GT(big.height, small.height * 7 / 2);
+  EXPECT_LT(big.height, small.height * 9 / 2);
+  EXPECT_GT(big.width, small.width * 7 / 2);
+  EXPECT_LT(big.width, small.width * 9 / 2);
 }
 
 TEST_F(TextFontTest, GlyphLandsOneToOneAtTheAskedPixel) {
@@ -122,9 +122,9 @@ TEST_F(TextFontTest, GlyphLandsOneToOneAtTheAskedPixel) {
   EXPECT_GE(box.left, 37);
   EXPECT_LE(box.left, 39);  // the glyph's own side bearing
   EXPECT_GE(box.top, 21);
-  EXPECT_LE(box.top, 21 + Measure("H").cy / 2);
-  EXPECT_LT(box.right, 37 + Measure("H").cx);
-  EXPECT_LT(box.bottom, 21 + Measure("H").cy);
+  EXPECT_LE(box.top, 21 + Measure("H").height / 2);
+  EXPECT_LT(box.right, 37 + Measure("H").width);
+  EXPECT_LT(box.bottom, 21 + Measure("H").height);
 }
 
 TEST_F(TextFontTest, SecondLineStartsAtTheLeftOneLineLower) {
@@ -133,7 +133,7 @@ TEST_F(TextFontTest, SecondLineStartsAtTheLeftOneLineLower) {
   EXPECT_EQ(two.left, one.left);
   EXPECT_EQ(two.right, one.right);
   EXPECT_EQ(two.top, one.top);
-  EXPECT_EQ(two.bottom, one.bottom + Measure("H").cy);
+  EXPECT_EQ(two.bottom, one.bottom + Measure("H").height);
 }
 
 TEST_F(TextFontTest, ColourModulatesTheGlyphs) {
@@ -167,8 +167,8 @@ TEST_F(TextFontTest, WithoutDeviceObjectsNothingIsMeasuredOrDrawn) {
   TextFont unbuilt("DejaVu Sans", 10);
   TextSize size{5, 5};
   EXPECT_LT(unbuilt.MeasureText("text", &size), 0);
-  EXPECT_EQ(size.cx, 0);
-  EXPECT_EQ(size.cy, 0);
+  EXPECT_EQ(size.width, 0);
+  EXPECT_EQ(size.height, 0);
   EXPECT_LT(unbuilt.PrintText(0, 0, 0xFFFFFFFF, "text"), 0);
   EXPECT_TRUE(unbuilt.MatchedFile().empty());
 
@@ -185,7 +185,7 @@ TEST_F(TextFontTest, UnknownFaceStillGetsAnInstalledFont) {
   EXPECT_TRUE(std::filesystem::exists(odd.MatchedFile())) << odd.MatchedFile();
   TextSize size;
   ASSERT_EQ(odd.MeasureText("x", &size), kOk);
-  EXPECT_GT(size.cx, 0);
+  EXPECT_GT(size.width, 0);
 }
 
 }  // namespace

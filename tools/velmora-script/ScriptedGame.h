@@ -13,10 +13,9 @@ class ScriptedGame : public app::GameApp {
   using app::GameApp::GameApp;
   platform::Status ApplyWindowStyle() override { Note("ApplyWindowStyle");
     return GameApp::ApplyWindowStyle(); }
-  platform::Status AcceptDevice(const platform::DeviceCaps& caps, uint32_t behavior,
-                                platform::PixelFormat format) override {
+  platform::Status AcceptDevice(const platform::DeviceCaps& caps) override {
     Note("AcceptDevice");
-    return GameApp::AcceptDevice(caps, behavior, format);
+    return GameApp::AcceptDevice(caps);
   }
   platform::Status InitOnce() override { Note("InitOnce");
     return GameApp::InitOnce(); }

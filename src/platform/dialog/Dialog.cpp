@@ -100,7 +100,7 @@ bool Dialog::SetFocus(int32_t id) {
   return false;
 }
 
-void Dialog::EndDialog(intptr_t result) {
+void Dialog::EndDialog(int32_t result) {
   ended_ = true;
   result_ = result;
 }

@@ -50,10 +50,10 @@ class Dialog {
   bool SetCheck(int32_t id, bool checked);
   bool IsChecked(int32_t id) const;
   bool SetFocus(int32_t id);
-  void EndDialog(intptr_t result);
+  void EndDialog(int32_t result);
 
   bool Ended() const { return ended_; }
-  intptr_t Result() const { return result_; }
+  int32_t Result() const { return result_; }
   // The id of the control with the focus; kNoControlId when none has it.
   int32_t FocusedId() const;
   // Client size in pixels.
@@ -99,7 +99,7 @@ class Dialog {
   int32_t dragOffset_ = 0;
   bool shiftDown_ = false;
   bool ended_ = false;
-  intptr_t result_ = 0;
+  int32_t result_ = 0;
 };
 
 // The window a dialog is shown over, and the picture that window shows now: a dialog drawn
@@ -122,7 +122,7 @@ struct DialogOwner {
 //   closes the dialog as the dialog's own would.
 // The value the dialog ended with, or why it could not be shown. The dialog is drawn in `look`,
 // unless the player asked the backend for the classic one.
-Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+Result<int32_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
                            const DialogLook& look = ClassicDialogLook());
 
 }  // namespace platform

@@ -40,7 +40,7 @@ uint32_t Mix(uint32_t from, uint32_t to, float t) {
 DialogPainter::DialogPainter(Surface& frame, TextFont* font, DialogBaseUnits base, Point origin)
     : frame_(frame), font_(font), base_(base), origin_(origin), lineHeight_(base.y) {
   TextSize size;
-  if (font_ && font_->MeasureText(kAverageWidthSample, &size) == kOk && size.cy > 0) lineHeight_ = size.cy;
+  if (font_ && font_->MeasureText(kAverageWidthSample, &size) == kOk && size.height > 0) lineHeight_ = size.height;
 }
 
 Rect DialogPainter::Clipped(const Rect& rect) const {
@@ -156,7 +156,7 @@ std::string DialogPainter::Fitted(const std::string& text, int32_t width) const 
 
 int32_t DialogPainter::TextWidth(const std::string& text) const {
   TextSize size;
-  if (font_ && font_->MeasureText(text, &size) == kOk && (size.cx > 0 || text.empty())) return size.cx;
+  if (font_ && font_->MeasureText(text, &size) == kOk && (size.width > 0 || text.empty())) return size.width;
   return static_cast<int32_t>(text.size()) * base_.x;
 }
 

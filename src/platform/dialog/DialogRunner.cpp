@@ -178,7 +178,7 @@ class ModalDialog {
 
 }  // namespace
 
-Result<intptr_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
+Result<int32_t> RunDialog(DialogOwner owner, const DialogTemplate& dialogTemplate, DialogProcedure procedure,
                            const DialogLook& look) {
   Backend& backend = CurrentBackend();
   const DialogLook& shownLook = backend.ClassicDialogLook() ? ClassicDialogLook() : look;

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+int32_t ScaleRounded(int32_t number, int32_t numerator, int32_t denominator) {
   if (denominator == 0) return 0;
   int64_t product = static_cast<int64_t>(number) * numerator;
   int64_t half = std::llabs(denominator) / 2;
@@ -23,15 +23,15 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
 DialogBaseUnits BaseUnitsOf(const TextFont& font) {
   DialogBaseUnits base;
   TextSize size;
-  if (font.MeasureText(kAverageWidthSample, &size) != kOk || size.cx <= 0 || size.cy <= 0) return base;
-  base.x = (size.cx + 26) / 52;
-  base.y = size.cy;
+  if (font.MeasureText(kAverageWidthSample, &size) != kOk || size.width <= 0 || size.height <= 0) return base;
+  base.x = (size.width + 26) / 52;
+  base.y = size.height;
   if (base.x < 1) base.x = 1;
   return base;
 }
 
-int32_t HorizontalPixels(int32_t dialogUnits, DialogBaseUnits base) { return MulDiv(dialogUnits, base.x, 4); }
-int32_t VerticalPixels(int32_t dialogUnits, DialogBaseUnits base) { return MulDiv(dialogUnits, base.y, 8); }
+int32_t HorizontalPixels(int32_t dialogUnits, DialogBaseUnits base) { return ScaleRounded(dialogUnits, base.x, 4); }
+int32_t VerticalPixels(int32_t dialogUnits, DialogBaseUnits base) { return ScaleRounded(dialogUnits, base.y, 8); }
 
 Rect ControlRectInPixels(const ControlTemplate& control, DialogBaseUnits base) {
   Rect rect;
@@ -58,8 +58,8 @@ TemplateTextMeasure::~TemplateTextMeasure() = default;
 int32_t TemplateTextMeasure::Pixels(const std::string& text) const {
   TextSize size, inLook;
   if (!built_ || font_->MeasureText(text, &size) != kOk) return 0;
-  if (lookFont_ && lookFont_->MeasureText(text, &inLook) == kOk) return std::max(size.cx, inLook.cx);
-  return size.cx;
+  if (lookFont_ && lookFont_->MeasureText(text, &inLook) == kOk) return std::max(size.width, inLook.width);
+  return size.width;
 }
 
 int32_t TemplateTextMeasure::DialogUnitsFor(int32_t pixels) const { return (pixels * 4 + base_.x - 1) / base_.x; }

@@ -29,7 +29,7 @@ struct DialogBaseUnits {
 inline constexpr const char* kAverageWidthSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // number × numerator / denominator, rounded half away from zero; 0 for a zero denominator.
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+int32_t ScaleRounded(int32_t number, int32_t numerator, int32_t denominator);
 
 // Base units measured from a built font; a font that measures nothing keeps the defaults.
 DialogBaseUnits BaseUnitsOf(const TextFont& font);

@@ -42,11 +42,11 @@ Status AppFramework::ApplyWindowStyle() {
   return CurrentBackend().SetFullscreen(windowHandle, !windowed) ? kOk : kFail;
 }
 
-Status AppFramework::AcceptDevice(const DeviceCaps&, uint32_t, PixelFormat) { return kOk; }
+Status AppFramework::AcceptDevice(const DeviceCaps&) { return kOk; }
 
 Status AppFramework::CreateWindowAndDevice() {
   Backend& backend = CurrentBackend();
-  if (AcceptDevice(deviceCaps, kSoftwareVertexProcessing, PixelFormat::A8R8G8B8) < 0) {
+  if (AcceptDevice(deviceCaps) < 0) {
     backend.ShowMessageBox(0, windowTitle, Tr("No usable graphics device was found.") + ExitNotice());
     return kFail;
   }

@@ -29,9 +29,6 @@ class FrameTimer {
   double last_ = 0.0;
 };
 
-// The vertex processing the software device offers, as AcceptDevice is told.
-inline constexpr uint32_t kSoftwareVertexProcessing = 0x20;
-
 class AppFramework {
  public:
   // The most elapsed time one frame hands to AdvanceFrame.
@@ -42,7 +39,7 @@ class AppFramework {
 
   // Callback slots, in this order. Each returns a status: 0 success, negative failure.
   virtual Status ApplyWindowStyle();
-  virtual Status AcceptDevice(const DeviceCaps& caps, uint32_t behavior, PixelFormat format);
+  virtual Status AcceptDevice(const DeviceCaps& caps);
   virtual Status InitOnce() { return kOk; }
   virtual Status BuildDeviceObjects() { return kOk; }
   virtual Status RestoreDeviceState() { return kOk; }

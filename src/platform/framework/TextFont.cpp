@@ -276,12 +276,12 @@ Status TextFont::MeasureText(const std::string& text, TextSize* size) const {
       widest = std::max(widest, line);
     }
   }
-  size->cx = widest;
-  size->cy = lines * glyphs_->lineHeight;
+  size->width = widest;
+  size->height = lines * glyphs_->lineHeight;
   return kOk;
 }
 
-Status TextFont::PrintText(float x, float y, uint32_t color, const std::string& text, uint32_t) {
+Status TextFont::PrintText(float x, float y, uint32_t color, const std::string& text) {
   if (!glyphs_ || !device_) return kFail;
   const Glyphs& g = *glyphs_;
   if (TextLogPart& log = TextLog(); log.keep) {
@@ -298,7 +298,7 @@ Status TextFont::PrintText(float x, float y, uint32_t color, const std::string& 
       TextSize before, size;
       MeasureText(line.substr(0, first), &before);
       MeasureText(words, &size);
-      log.texts.push_back({words, static_cast<int32_t>(std::floor(x)) + before.cx, top, size.cx, g.lineHeight});
+      log.texts.push_back({words, static_cast<int32_t>(std::floor(x)) + before.width, top, size.width, g.lineHeight});
     }
   }
   GlyphDrawState state(*device_);

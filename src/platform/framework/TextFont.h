@@ -22,7 +22,7 @@ inline constexpr uint32_t AsciiOnly = 4;  // glyphs 32 to 126 alone, for a large
 }  // namespace fontflag
 
 struct TextSize {
-  int32_t cx = 0, cy = 0;
+  int32_t width = 0, height = 0;
 };
 
 // What the fonts drew while a log is kept (the scripted runner's checks of where texts land):
@@ -48,7 +48,7 @@ class TextFont {
   // The widest line and the total height in pixels; "\n" breaks lines.
   Status MeasureText(const std::string& text, TextSize* size) const;
   // Draws the text with its top-left at pixel (x, y) in the ARGB colour.
-  Status PrintText(float x, float y, uint32_t color, const std::string& text, uint32_t flags = 0);
+  Status PrintText(float x, float y, uint32_t color, const std::string& text);
 
   // The characters of `text` this font cannot draw (outside its glyphs, or not in the face).
   std::u32string MissingGlyphs(const std::string& text) const;

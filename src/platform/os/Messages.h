@@ -47,7 +47,7 @@ struct Message {
 
 inline Message CommandMessage(Command command) { return {.kind = MessageKind::Command, .command = command}; }
 
-using MessageResult = intptr_t;
+using MessageResult = int32_t;
 using MessageHandler = std::function<MessageResult(const Message&)>;
 
 void SetMessageHandler(WindowId window, MessageHandler handler);
