@@ -117,7 +117,10 @@ TEST_F(MessagesTest, HandlersMayGoAwayWhileAMessageTravels) {
     return platform::MessageResult{3};
   });
   Listen(2);
-  platform::BroadcastWindowMessage({.kind = MessageKind::ForegroundGained});
+  Event gained;
+  gained.kind = EventKind::FocusGained;
+  gained.window = 2;
+  platform::DeliverEvent(gained);  // reaches every window
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(platform::SendWindowMessage(1, paint), 0);

@@ -35,6 +35,9 @@ MessageResult SendWindowMessage(WindowId window, const Message& message) {
   return handler(message);
 }
 
+namespace {
+
+// Sends the message to every window that has a handler.
 void BroadcastWindowMessage(const Message& message) {
   // Handlers may come and go while the message travels; take the list first and skip the
   // windows that have gone in the meantime.
@@ -42,6 +45,8 @@ void BroadcastWindowMessage(const Message& message) {
   for (const auto& entry : Handlers()) windows.push_back(entry.first);
   for (WindowId window : windows) SendWindowMessage(window, message);
 }
+
+}  // namespace
 
 void DeliverEvent(const Event& event, bool altHeld) {
   const WindowId w = event.window;

@@ -54,8 +54,6 @@ void SetMessageHandler(WindowId window, MessageHandler handler);
 void RemoveMessageHandler(WindowId window);
 // Delivers the message to the window's handler and returns its result (0 without a handler).
 MessageResult SendWindowMessage(WindowId window, const Message& message);
-// Sends the message to every window that has a handler.
-void BroadcastWindowMessage(const Message& message);
 
 // A modal loop that meets a request to end the process ends itself and leaves the request here
 // for the main loop, which takes it once the modal loops have unwound.
