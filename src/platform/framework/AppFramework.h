@@ -20,7 +20,6 @@ class FrameTimer {
  public:
   void Start();
   void Stop();
-  bool Running() const { return running_; }
   // Seconds since the previous call (0 while stopped).
   float Elapsed();
 
@@ -63,10 +62,6 @@ class AppFramework {
   void ShowError(const std::string& text);
   // Shows an error box captioned windowTitle with the exit notice appended, then closes.
   void ShowFatalError(const std::string& text);
-  // What a fatal error ends with: the application, by its title, closes.
-  std::string ExitNotice() const { return "\n\n" + Printf(Tr("%s will now close."), windowTitle.c_str()); }
-  // Presents the device's frame in the window.
-  void Present();
 
   // Fields the game uses.
   WindowId windowHandle = 0;
@@ -90,6 +85,10 @@ class AppFramework {
   void Close();
 
  private:
+  // What a fatal error ends with: the application, by its title, closes.
+  std::string ExitNotice() const { return "\n\n" + Printf(Tr("%s will now close."), windowTitle.c_str()); }
+  // Presents the device's frame in the window.
+  void Present();
   void ApplyWindowIcon();
   void DispatchEvent(const Event& event);
   bool TranslateAccelerator(const Event& event);

@@ -53,8 +53,6 @@ class TextFont {
   // The characters of `text` this font cannot draw (outside its glyphs, or not in the face).
   std::u32string MissingGlyphs(const std::string& text) const;
 
-  const std::string& Face() const { return face_; }
-  uint32_t Points() const { return points_; }
   // The font file fontconfig matched for the face (empty until built).
   const std::string& MatchedFile() const;
 
