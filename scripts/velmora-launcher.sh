@@ -64,7 +64,9 @@ for target in "$shared"/*; do
   name=${target##*/}
   case $name in player.dat*) continue ;; esac
   link=$home/data/$name
-  if [ ! -L "$link" ] && [ -e "$link" ]; then
+  # Asked in this order: the other launcher may make the link between the two questions, and a
+  # link never turns into a file of the player's, while a missing name may turn into a link.
+  if [ -e "$link" ] && [ ! -L "$link" ]; then
     printf 'velmora: keeping your own %s\n' "$link" >&2
     continue
   fi
