@@ -162,7 +162,8 @@ class Desktop:
         """Starts the window manager and waits until it names itself on the root window. Each
         gets a home of its own, where fluxbox and icewm write their first settings."""
         home = tempfile.mkdtemp(prefix="velmora-wm-", dir=self.folder.path)
-        env = dict(self.x_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        # NO_AT_BRIDGE: else xfwm4's toolkit starts an accessibility bus that outlives the test.
+        env = dict(self.x_env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), NO_AT_BRIDGE="1")
         if self.kind == "fluxbox":
             # Else its first start asks in a window of its own for a wallpaper tool.
             os.makedirs(os.path.join(home, ".fluxbox"))
