@@ -47,6 +47,7 @@ string(JOIN " " web_link_options
   --preload-file ${CMAKE_SOURCE_DIR}/data/images@/data/images
   --preload-file ${CMAKE_SOURCE_DIR}/data/sounds@/data/sounds
   --preload-file ${CMAKE_SOURCE_DIR}/data/about.html@/data/about.html
+  --preload-file ${CMAKE_SOURCE_DIR}/data/about.css@/data/about.css
   --preload-file ${music_ogg}@/data/music/game.mod
   --preload-file ${VELMORA_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
   --preload-file ${VELMORA_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
@@ -58,4 +59,5 @@ foreach(file ${page_files})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${site}/${file} COPYONLY)
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/data/about.html ${site}/about.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/about.css ${site}/about.css COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/icons/64x64/velmora.png ${site}/icon.png COPYONLY)
